@@ -1,0 +1,84 @@
+#pragma once
+
+#include "diary/dbftable.h"
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace almarin {
+
+// A cursor over the visible (not deleted) records of a table, in stored order or
+// sorted by a field. One object is shared by every window that moves it.
+//
+// Edits go into the current record's buffer (setValue) and are stored at the next move,
+// at update() and at close(). A record added with addNew() is pending and current until
+// then. Every change of the current record emits repositioned().
+class RecordSet : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Null with an error text naming the file and the fault.
+    static std::shared_ptr<RecordSet> open(const QString& path, const TableLayout& layout, QString* error);
+    ~RecordSet() override;
+
+    QString path() const;
+    int fieldCount() const;
+    int fieldIndex(const QString& name) const; // -1 when absent; matched as the layout matches
+    FieldInfo field(int index) const;
+
+    // Moves. Each stores a pending edit first; when that fails the move does not happen
+    // and the call returns false (lastError() says why).
+    bool moveFirst();
+    bool moveNext();
+    bool movePrevious();
+    bool moveLast();
+    bool moveTo(int position); // 0-based position among the visible records
+
+    bool isEof() const; // past the last record
+    bool isBof() const; // before the first record
+    bool hasCurrent() const;
+    int position() const;     // 0-based among the visible records; -1 without a current record
+    int recordCount() const;  // visible records, a pending new one included
+
+    // The current record's values, pending edits included. Invalid without a current record.
+    QVariant value(int field) const;
+    QVariant value(const QString& fieldName) const;
+    bool setValue(int field, const QVariant& value);
+    bool setValue(const QString& fieldName, const QVariant& value);
+    bool isDirty() const;
+    bool isNewPending() const;
+
+    bool addNew();
+    bool update();       // stores a pending new record or edit now
+    void cancelUpdate(); // drops them
+    bool deleteCurrent(); // no current record afterwards (a pending new record is dropped)
+    bool requery();      // stores pending edits, takes in other writers' records, moves to the first
+    bool close();        // stores pending edits
+
+    // The first record in stored order whose D field `field` equals `date` becomes
+    // current; without one the cursor is past the end. Answered from the table's index.
+    bool findFirst(const QDate& date, int field = 0);
+    // The same search from the current record on (the current one included).
+    bool findFromCurrent(const QDate& date, int field = 0);
+
+    // A new record set over the same table, sorted by a field; ties keep stored order.
+    std::shared_ptr<RecordSet> sorted(int field, Qt::SortOrder order) const;
+
+    QString lastError() const;
+
+signals:
+    void repositioned();
+    // A pending edit could not be stored (the text is the engine's error).
+    void storeFailed(const QString& error);
+
+private:
+    RecordSet(std::shared_ptr<DbfTable> table, int sortField, Qt::SortOrder order);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace almarin
