@@ -62,13 +62,13 @@ class RecordSet : public QObject
     bool isNewPending() const;
 
     bool addNew();
-    bool update();        // stores a pending new record or edit now
-    void cancelUpdate();  // drops them
+    bool update();       // stores a pending new record or edit now
+    void cancelUpdate(); // drops them
     // No current record afterwards (a pending new record is dropped); the next moveNext()
     // goes to the record that followed the deleted one.
     bool deleteCurrent();
-    bool requery();       // stores pending edits, takes in other writers' records, moves to the first
-    bool close();         // stores pending edits
+    bool requery(); // stores pending edits, takes in other writers' records, moves to the first
+    bool close();   // stores pending edits
 
     // The first record in stored order whose D field `field` equals `date` becomes
     // current; without one the cursor is past the end. Answered from the table's index.

@@ -16,11 +16,12 @@ const QDate kJan3(2024, 1, 3);
 
 class RecordSetTest : public ::testing::Test
 {
-protected:
+  protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Deník.dbf")); }
 
     // Opens a diary holding the given records and counts its notifications.
-    std::shared_ptr<RecordSet> open(const QList<QByteArray>& records, const QByteArray& textName = kZaznam1250)
+    std::shared_ptr<RecordSet> open(const QList<QByteArray>& records,
+                                    const QByteArray& textName = kZaznam1250)
     {
         writeBytes(path(), diaryTable(records, textName).bytes());
         QString error;
@@ -79,12 +80,12 @@ TEST_F(RecordSetTest, MovesThroughTheRecordsAndReportsEveryMove)
         bool eof;
         const char* text;
     } const steps[] = {
-        {First, true, 0, false, false, "one"},  {Next, true, 1, false, false, "two"},
-        {Next, true, 2, false, false, "three"}, {Next, true, -1, false, true, nullptr},
-        {Next, false, -1, false, true, nullptr}, {Previous, true, 2, false, false, "three"},
-        {First, true, 0, false, false, "one"},  {Previous, true, -1, true, false, nullptr},
+        {First, true, 0, false, false, "one"},       {Next, true, 1, false, false, "two"},
+        {Next, true, 2, false, false, "three"},      {Next, true, -1, false, true, nullptr},
+        {Next, false, -1, false, true, nullptr},     {Previous, true, 2, false, false, "three"},
+        {First, true, 0, false, false, "one"},       {Previous, true, -1, true, false, nullptr},
         {Previous, false, -1, true, false, nullptr}, {Next, true, 0, false, false, "one"},
-        {Last, true, 2, false, false, "three"}, {To1, true, 1, false, false, "two"},
+        {Last, true, 2, false, false, "three"},      {To1, true, 1, false, false, "two"},
         {To3, false, 1, false, false, "two"},
     };
     int step = 0;
@@ -285,12 +286,14 @@ TEST_F(RecordSetTest, NewRecordIsCurrentAndStoredAtTheNextMoveAtUpdateAtCloseAnd
             EXPECT_FALSE(set->isNewPending());
             EXPECT_EQ(set->recordCount(), 4);
         }
-        EXPECT_EQ(storedTexts(), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
-                                              QStringLiteral("Příliš žluťoučký kůň")}));
+        EXPECT_EQ(storedTexts(),
+                  (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                               QStringLiteral("Příliš žluťoučký kůň")}));
         QString error;
         auto table = DbfTable::open(path(), TableLayout::diary(), &error);
         ASSERT_TRUE(table);
-        EXPECT_EQ(table->record(3), (QVector<QVariant>{QDate(2024, 2, 1), true, QStringLiteral("Příliš žluťoučký kůň")}));
+        EXPECT_EQ(table->record(3),
+                  (QVector<QVariant>{QDate(2024, 2, 1), true, QStringLiteral("Příliš žluťoučký kůň")}));
     }
 }
 
@@ -456,7 +459,8 @@ TEST_F(RecordSetTest, SortedSetOrdersByAFieldAndSharesTheTable)
     QLocale::setDefault(previous);
     EXPECT_EQ(texts(*byText), (QStringList{"Alfa", "cesta", "čára", "hora", "chata"}));
     EXPECT_EQ(texts(*byTextDown), (QStringList{"chata", "hora", "čára", "cesta", "Alfa"}));
-    EXPECT_EQ(texts(*byDate), (QStringList{"chata", "čára", "cesta", "hora", "Alfa"})) << "ties keep stored order";
+    EXPECT_EQ(texts(*byDate), (QStringList{"chata", "čára", "cesta", "hora", "Alfa"}))
+        << "ties keep stored order";
     EXPECT_EQ(texts(*byDateDown), (QStringList{"Alfa", "hora", "cesta", "chata", "čára"}));
 
     // The lookup finds the first in stored order, wherever the sort put it.
