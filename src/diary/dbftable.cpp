@@ -277,6 +277,10 @@ bool parseHeader(const QByteArray& head, qint64 fileSize, Header* out, QString* 
         return false;
     }
     const qint64 held = (fileSize - out->headerLength) / out->recordLength;
+    if (held > std::numeric_limits<int>::max() / 2) {
+        *fault = QStringLiteral("soubor je příliš velký (%1 bajtů)").arg(fileSize);
+        return false;
+    }
     if (qint64(out->storedCount) > held) {
         *fault = QStringLiteral("hlavička udává %1 záznamů, ale soubor jich obsahuje jen %2 (je zkrácený)")
                      .arg(out->storedCount)
