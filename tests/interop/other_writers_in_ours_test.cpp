@@ -120,6 +120,7 @@ TEST(SpreadsheetTables, SavedByLibreOfficeCalc)
     for (qsizetype i = 0; i < kRows.size(); ++i)
         if (!kDeleted.at(i))
             rows << kRows.at(i);
+    rows = interop::AsCalcSeesThem(rows);
     QString error;
     ASSERT_TRUE(interop::WriteWithLibreOffice(path, rows, folder.path(), &error)) << error.toStdString();
 

@@ -421,6 +421,14 @@ bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const 
     return true;
 }
 
+QList<DayRow> AsCalcSeesThem(QList<DayRow> rows)
+{
+    for (DayRow& row : rows)
+        if (!row.alert)
+            row.alert = false;
+    return rows;
+}
+
 QString DebianPython()
 {
     // python3-dbf is a Debian package: it is there for the system's interpreter, not

@@ -75,6 +75,9 @@ bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QStr
 bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const QString& workFolder,
                           QString* error);
 
+// Calc has no empty truth value: a mark without a value reads and saves as FALSE there.
+QList<DayRow> AsCalcSeesThem(QList<DayRow> rows);
+
 // Where the programs are; empty when missing.
 QString DebianPython();
 QString LibreOfficeProgram();
