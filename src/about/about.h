@@ -14,7 +14,7 @@ class About : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit About(QWidget* parent = nullptr);
 
     // The animation works in the window's own scale: one unit is this many pixels.
@@ -36,7 +36,7 @@ public:
     void Timer2_Timer();
     void StartSysInfo();
 
-private:
+  private:
     void Form_Load();
     void cmdOK_Click();
     void cmdSysInfo_Click();

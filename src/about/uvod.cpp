@@ -79,7 +79,8 @@ Uvod::Uvod(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHi
 void Uvod::Form_Load()
 {
     lblProductName->setText(kAppTitle);
-    lblVersion->setText(QStringLiteral("Verze %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    lblVersion->setText(
+        QStringLiteral("Verze %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     lblCompany->setText(kCompanyName);
     lblCompanyProduct->setText(kCompanyName + QLatin1Char(' ') + kAppTitle);
     Label1->setText(kRightsHolder);
@@ -139,8 +140,9 @@ bool Uvod::eventFilter(QObject* watched, QEvent* event)
 
 void Uvod::lblLicenseTo_Click()
 {
-    // The browser comes up normally; a failed start is not reported.
-    platform::launcher().start(platform::showInDesktop(kMakerWebSite, platform::WindowStyle::Normal));
+    // The file browser starts hidden and hands the address to the web browser; a failed
+    // start is not reported.
+    platform::launcher().start(platform::showInDesktop(kMakerWebSite, platform::WindowStyle::Hidden));
 }
 
 void ShowAboutSplash()

@@ -13,7 +13,7 @@ class Uvod : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit Uvod(QWidget* parent = nullptr);
 
     // Closes the window and runs its unload step, once however often it is called.
@@ -29,12 +29,12 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Form_Load();
     void Form_Unload();
     void lblLicenseTo_Click();

@@ -88,7 +88,8 @@ FLoad::FLoad(QWidget* parent) : QDialog(parent)
         Label[i]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         *boxes[i] = new QLineEdit(this);
         (*boxes[i])->setObjectName(QStringLiteral("Text%1").arg(i + 1));
-        *browse[i] = MakeButton(this, QStringLiteral("Command%1").arg(browseNumbers[i]), QStringLiteral("..."));
+        *browse[i] =
+            MakeButton(this, QStringLiteral("Command%1").arg(browseNumbers[i]), QStringLiteral("..."));
         (*browse[i])->setFixedWidth(32);
         (*browse[i])->setAutoDefault(false);
         grid->addWidget(Label[i], static_cast<int>(i), 0);
@@ -141,7 +142,8 @@ void FLoad::Form_Load()
 
 void FLoad::Command1_Click()
 {
-    const std::optional<QString> chosen = AskForFile(kDiaryFilter, DataFilePath(PathsDialogDataFolder(), kDiaryFileName));
+    const std::optional<QString> chosen =
+        AskForFile(kDiaryFilter, DataFilePath(PathsDialogDataFolder(), kDiaryFileName));
     if (!chosen)
         return;
     // The folder part: everything before the bare file name, the separator included.

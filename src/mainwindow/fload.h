@@ -16,7 +16,7 @@ class FLoad : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit FLoad(QWidget* parent = nullptr);
 
     QLineEdit* Text1 = nullptr; // data folder
@@ -54,7 +54,7 @@ public:
     void Command10_Click();
     void Command11_Click();
 
-private:
+  private:
     void Form_Load();
     // The browse buttons of the other rows: the chosen full file name goes into the box.
     void Browse(QLineEdit* box, const QString& filter);

@@ -13,7 +13,7 @@ class FLogin : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit FLogin(QWidget* parent = nullptr);
 
     QPushButton* cmdOK = nullptr;
