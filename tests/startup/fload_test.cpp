@@ -10,7 +10,6 @@
 namespace almarin::testing {
 namespace {
 
-const QString kProgramFilter = QStringLiteral("Aplikace (*.exe) |*.exe| Všechny soubory (*.*)|*.*|");
 const QString kDiaryFilter =
     QStringLiteral("Soubory Almarinu (*.dbf,*.htm) |*.dbf;*.htm| Všechny soubory (*.*)|*.*|");
 

@@ -10,6 +10,7 @@
 #include "users/flogin.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 
