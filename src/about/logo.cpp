@@ -28,12 +28,16 @@ QPixmap AlmarinLogo(int size)
     painter.setPen(QPen(QColor(70, 80, 100), unit * 0.25));
     painter.drawRoundedRect(page, unit, unit);
 
-    QPainterPath band;
-    band.addRoundedRect(QRectF(page.left(), page.top(), page.width(), 4 * unit), unit, unit);
-    band.addRect(QRectF(page.left(), page.top() + 2 * unit, page.width(), 2 * unit));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(190, 30, 45));
-    painter.drawPath(band.simplified());
+    // The band follows the page's rounded top corners.
+    QPainterPath outline;
+    outline.addRoundedRect(page, unit, unit);
+    painter.save();
+    painter.setClipPath(outline);
+    painter.fillRect(QRectF(page.left(), page.top(), page.width(), 4 * unit), QColor(190, 30, 45));
+    painter.restore();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(70, 80, 100), unit * 0.25));
+    painter.drawRoundedRect(page, unit, unit);
 
     // Two rings that hold the page.
     painter.setPen(QPen(QColor(90, 90, 90), unit * 0.6, Qt::SolidLine, Qt::RoundCap));
