@@ -123,8 +123,8 @@ TEST_F(CreationTest, SettingsThatDoNotConvertSkipTheirStep)
 
     Form7& w = open();
 
-    EXPECT_EQ(w.x(), 100);    // 1500 twips
-    EXPECT_NE(w.y(), 100);    // the top was not taken from "abc"
+    EXPECT_EQ(w.x(), 100); // 1500 twips
+    EXPECT_NE(w.y(), 100); // the top was not taken from "abc"
     EXPECT_EQ(w.Calendar1->firstDay(), 2);
     EXPECT_EQ(w.Calendar1->dayLength(), 2);
     EXPECT_EQ(w.Calendar1->monthLength(), 2);
@@ -146,10 +146,11 @@ TEST_F(CreationTest, SettingsThatDoNotConvertSkipTheirStep)
         const char* key;
         const char* stored;
     } untouched[] = {
-        {"Path", "MeTop", "abc"},           {"Kalendář", "PrvníDen", "9"},   {"Kalendář", "FormátMěsíce", "1"},
-        {"Kalendář", "TypKalendáře", "raised"}, {"Kalendář", "BackColor", "red"}, {"Path", "Dotaz", "jo"},
-        {"Path", "Nahoře", "snad"},         {"Kalendář", "Size", "velké"},   {"Path", "StavRadek", "?"},
-        {"Kalendář", "Bold", "tučně"},
+        {"Path", "MeTop", "abc"},          {"Kalendář", "PrvníDen", "9"},
+        {"Kalendář", "FormátMěsíce", "1"}, {"Kalendář", "TypKalendáře", "raised"},
+        {"Kalendář", "BackColor", "red"},  {"Path", "Dotaz", "jo"},
+        {"Path", "Nahoře", "snad"},        {"Kalendář", "Size", "velké"},
+        {"Path", "StavRadek", "?"},        {"Kalendář", "Bold", "tučně"},
     };
     for (const auto& u : untouched)
         EXPECT_EQ(setting(u.section, u.key), QString::fromUtf8(u.stored)) << u.key;
@@ -281,7 +282,8 @@ TEST_F(CreationTest, BackgroundPictureAtLoad)
             continue;
         }
         ASSERT_EQ(messages().size(), 1u) << c.path.toStdString();
-        EXPECT_EQ(messages()[0].text, QStringLiteral("Vyskytla se chyba.\r\n'") + c.error + QStringLiteral("'"));
+        EXPECT_EQ(messages()[0].text,
+                  QStringLiteral("Vyskytla se chyba.\r\n'") + c.error + QStringLiteral("'"));
         EXPECT_EQ(messages()[0].title, QStringLiteral("Almarin"));
         EXPECT_EQ(messages()[0].icon, platform::MessageIcon::Critical);
         EXPECT_EQ(messages()[0].buttons, platform::MessageButtons::Ok);

@@ -27,6 +27,12 @@
 #include <QTest>
 #include <memory>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace almarin::testing {
 
 struct DayRecord
@@ -39,8 +45,7 @@ struct DayRecord
 class Form7Test : public ::testing::Test
 {
   protected:
-    explicit Form7Test(const QDateTime& now = QDateTime(QDate(2026, 3, 18), QTime(10, 0)))
-        : platform(now)
+    explicit Form7Test(const QDateTime& now = QDateTime(QDate(2026, 3, 18), QTime(10, 0))) : platform(now)
     {
         SaveSetting(kAppName, QStringLiteral("Path"), QStringLiteral("Zaznamy"), folder());
     }
@@ -68,7 +73,8 @@ class Form7Test : public ::testing::Test
         std::unique_ptr<DbfTable> table = DbfTable::open(diaryPath(), TableLayout::diary(), &error);
         ASSERT_TRUE(table) << error.toStdString();
         for (const DayRecord& record : records)
-            ASSERT_GE(table->append({record.date, record.alert, record.text}, &error), 0) << error.toStdString();
+            ASSERT_GE(table->append({record.date, record.alert, record.text}, &error), 0)
+                << error.toStdString();
     }
 
     // What the file holds now, read afresh: the visible records in stored order.
@@ -82,7 +88,8 @@ class Form7Test : public ::testing::Test
             return result;
         for (bool more = records->moveFirst() && records->hasCurrent(); more && records->hasCurrent();
              more = records->moveNext())
-            result.append({records->value(0).toDate(), records->value(2).toString(), records->value(1).toBool()});
+            result.append(
+                {records->value(0).toDate(), records->value(2).toString(), records->value(1).toBool()});
         return result;
     }
 
