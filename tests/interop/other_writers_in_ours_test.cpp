@@ -24,7 +24,8 @@ const QList<DayRow> kRows = {
 };
 const QList<bool> kDeleted = {false, false, false, true, false};
 
-const DayRow kAddedByUs = {QDate(2031, 7, 17), true, QStringLiteral("Ó, ty úžasná ťapko – přidáno")};
+// Letters that both Czech code pages have (CP852 has no dash "–" nor quotes „“).
+const DayRow kAddedByUs = {QDate(2031, 7, 17), true, QStringLiteral("Ó, ty úžasná ťapko - přidáno")};
 
 QVector<QVariant> Values(const DayRow& row)
 {
@@ -120,7 +121,7 @@ TEST(SpreadsheetTables, SavedByLibreOfficeCalc)
     for (qsizetype i = 0; i < kRows.size(); ++i)
         if (!kDeleted.at(i))
             rows << kRows.at(i);
-    rows = interop::AsCalcSeesThem(rows);
+    rows = interop::AsCalcSavesThem(rows);
     QString error;
     ASSERT_TRUE(interop::WriteWithLibreOffice(path, rows, folder.path(), &error)) << error.toStdString();
 

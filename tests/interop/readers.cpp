@@ -421,7 +421,7 @@ bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const 
     return true;
 }
 
-QList<DayRow> AsCalcSeesThem(QList<DayRow> rows)
+QList<DayRow> AsCalcSavesThem(QList<DayRow> rows)
 {
     for (DayRow& row : rows)
         if (!row.alert)

@@ -75,8 +75,8 @@ bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QStr
 bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const QString& workFolder,
                           QString* error);
 
-// Calc has no empty truth value: a mark without a value reads and saves as FALSE there.
-QList<DayRow> AsCalcSeesThem(QList<DayRow> rows);
+// Calc saves an empty truth-value cell as FALSE ("F"): the rows as they come back from it.
+QList<DayRow> AsCalcSavesThem(QList<DayRow> rows);
 
 // Where the programs are; empty when missing.
 QString DebianPython();
