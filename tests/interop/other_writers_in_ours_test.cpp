@@ -9,7 +9,6 @@
 #include "diary/dbftable.h"
 
 #include <QFile>
-
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,11 +92,14 @@ TEST_P(PythonDbfTables, OpenInOursAndTakeOurRecords)
     EXPECT_EQ(reading.visible, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, PythonDbfTables,
-                         ::testing::Values(PythonCase{"cp1250", 0xC8, "cp1250"},
-                                           // python3-dbf's "cp852" is the byte of the Czech DOS tools
-                                           PythonCase{"cp852", 0x1F, "cp852"},
-                                           PythonCase{"0x64", 0x64, "cp852"}));
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, PythonDbfTables,
+    ::testing::Values(PythonCase{"cp1250", 0xC8, "cp1250"},
+                      // python3-dbf's "cp852" is the byte of the Czech DOS tools
+                      PythonCase{"cp852", 0x1F, "cp852"}, PythonCase{"0x64", 0x64, "cp852"}),
+    [](const ::testing::TestParamInfo<PythonCase>& info) {
+        return QStringLiteral("Byte%1").arg(info.param.languageDriver, 2, 16).toStdString();
+    });
 
 // A spreadsheet that saves the diary writes plain names and no code page (byte 0), its
 // text in Windows-1250.
