@@ -17,10 +17,13 @@ class QPushButton;
 class QSlider;
 class QTimer;
 
+namespace almarin::platform {
+class MonthCalendar;
+} // namespace almarin::platform
+
 namespace almarin {
 
 class DataControl;
-class MonthCalendar;
 class RecordSet;
 class StatusBar;
 
@@ -40,7 +43,7 @@ class Form7 : public QMainWindow
     ~Form7() override;
 
     // ---- controls -------------------------------------------------------------------
-    MonthCalendar* Calendar1 = nullptr;
+    platform::MonthCalendar* Calendar1 = nullptr;
     DataControl* Data1 = nullptr;
     QLineEdit* txtFields[2] = {nullptr, nullptr};
     QCheckBox* Check1 = nullptr;
@@ -184,6 +187,7 @@ class Form7 : public QMainWindow
     // ---- handlers ---------------------------------------------------------------------
     void Form_Load();
     void Form_Activate();
+    void Form_Click();
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
@@ -192,11 +196,14 @@ class Form7 : public QMainWindow
     void Command6_Click();
     void Check1_Click();
     void Check3_Click();
+    void Calendar1_AfterUpdate();
+    void Calendar1_Click();
     void Slider1_Scroll();
-    void MonthItem_Click(int month);
+    void MonthItem_Click(int month); // Leden (1) ... Prosinec (12)
     void Nahoru_Click();
     void Dolu_Click();
     void Data1_Reposition();
+    void Label5_Click();
 
     void mnuStatistika_Click();
     void mnuDotaz_Click();
@@ -224,24 +231,25 @@ class Form7 : public QMainWindow
 
     // The statistics text of the selected date, as the frame and the menu item show it.
     QString statisticsText() const;
+    // The frame caption for the selected date, as the reposition notification writes it.
+    QString frameCaption() const;
+    // The character counter of the record text ("Znak: 3/12 z 50").
+    QString characterCounter() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    // Creation, one routine per concern.
+    // Creation.
     void createControls();
     void createLayout();
     void createMenus();
     void createPopupMenus();
     void connectMenus();
     void connectControls();
-    void installHints();
     void runCreationSteps();
     void openDiary();
 
@@ -253,33 +261,33 @@ class Form7 : public QMainWindow
     bool storePendingRecord();
     void showStoreFailure(const QString& error);
     void txtFields_GotFocus(int index);
-    void showCharacterCounter();
     void applyDiaryBold(bool bold);
     void applyDiaryItalic(bool italic);
+    void checkAlert();
 
     // Navigation.
-    void calendarBeforeUpdate();
-    void calendarClicked();
-    void stepDays(int days);
+    void afterDayCommand();
+    void setSliderDay(int day);
     void focusSlider();
 
     // Status bar and hints.
     void setHint(const QString& text);
+    bool hintFor(QObject* watched);
     void writeClock();
-    void checkAlert();
+    bool runTimer2Steps(QString* error);
 
     // Placement.
     void applyAlwaysOnTop(bool topMost);
     void applyBackColour(const QColor& colour);
     void applyStatusBarShown(bool shown);
     bool loadBackgroundPicture(const QString& path, QString* error);
-    void popupFor(QObject* surface, Qt::MouseButton button);
+    void placeBackgroundPicture();
+    bool popupFor(QObject* surface, Qt::MouseButton button);
 
-    bool m_loaded = false;
-    bool m_filling = false;          // editors are being filled from the record
-    bool m_timer2ErrorShown = false; // the clock failure has been reported
-    bool m_storeFailureShown = false;
-    QDate m_dateBeforeUpdate;
+    bool m_filling = false;           // the editors are being filled from the record
+    bool m_sliderByProgram = false;   // the slider is being set, not dragged
+    bool m_timer2ErrorShown = false;  // a clock failure has been reported and lasts
+    bool m_storeFailureShown = false; // closing was refused once because a store failed
 };
 
 } // namespace almarin
