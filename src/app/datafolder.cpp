@@ -1,1 +1,141 @@
 #include "app/datafolder.h"
+
+#include "app/settingkeys.h"
+#include "app/settingsstore.h"
+#include "platform/filesync.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace almarin {
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Copies one file into place without ever replacing a file that is there: the copy is
+// written and flushed under a temporary name in the target folder and then renamed, and
+// the rename refuses an existing name.
+bool copyWithoutOverwrite(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("Nelze číst soubor %1: %2")
+                               .arg(QDir::toNativeSeparators(source), in.errorString()));
+    const QByteArray content = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("Nelze číst soubor %1: %2")
+                               .arg(QDir::toNativeSeparators(source), in.errorString()));
+    QTemporaryFile out(target + QStringLiteral(".XXXXXX"));
+    if (!out.open())
+        return fail(error, QStringLiteral("Nelze vytvořit soubor %1: %2")
+                               .arg(QDir::toNativeSeparators(target), out.errorString()));
+    QString flushError;
+    if (out.write(content) != content.size() || !platform::flushToDisk(out, &flushError))
+        return fail(error, QStringLiteral("Nelze zapsat soubor %1: %2")
+                               .arg(QDir::toNativeSeparators(target),
+                                    flushError.isEmpty() ? out.errorString() : flushError));
+    out.close();
+    if (QFileInfo::exists(target))
+        return true; // someone else put it there meanwhile; theirs stays
+    if (!QFile::rename(out.fileName(), target)) {
+        if (QFileInfo::exists(target))
+            return true;
+        return fail(error, QStringLiteral("Nelze vytvořit soubor %1").arg(QDir::toNativeSeparators(target)));
+    }
+    out.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+QString DefaultDataFolder()
+{
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(keys::DataFolder.defaultValue);
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Almarin");
+#endif
+}
+
+QString DataFolder()
+{
+    return GetSetting(kAppName, QString::fromUtf8(keys::DataFolder.section),
+                      QString::fromUtf8(keys::DataFolder.key), DefaultDataFolder());
+}
+
+QString DataFilePath(const QString& folder, const QString& fileName)
+{
+    if (folder.isEmpty())
+        return fileName;
+    qsizetype end = folder.size();
+    while (end > 0 && isSeparator(folder[end - 1]))
+        --end;
+    QString name = fileName;
+    while (!name.isEmpty() && isSeparator(name[0]))
+        name.remove(0, 1);
+    // A folder written with backslashes (and no slash) is joined with a backslash.
+    const QChar separator = (folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')))
+                                ? QLatin1Char('\\')
+                                : QLatin1Char('/');
+    return folder.left(end) + separator + name;
+}
+
+bool SupplyFirstTables(const QString& shippedFolder, QString* error)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(shippedFolder);
+    Q_UNUSED(error);
+    return true;
+#else
+    const QString folder = DefaultDataFolder();
+    if (QFileInfo::exists(DataFilePath(folder, kDiaryFileName)))
+        return true;
+    if (shippedFolder.isEmpty() || !QFileInfo::exists(DataFilePath(shippedFolder, kDiaryFileName)))
+        return fail(error, QStringLiteral("Nenalezeny výchozí tabulky (%1).").arg(kDiaryFileName));
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
+    for (const QString& name : {kDiaryFileName, kNameDayFileName}) {
+        const QString target = DataFilePath(folder, name);
+        if (QFileInfo::exists(target))
+            continue;
+        if (!copyWithoutOverwrite(DataFilePath(shippedFolder, name), target, error))
+            return false;
+    }
+    return true;
+#endif
+}
+
+QString ShippedDataFolder()
+{
+    QStringList candidates;
+    if (QCoreApplication::instance()) {
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        candidates << programFolder + QStringLiteral("/data")
+                   << programFolder + QStringLiteral("/../share/almarin/data");
+    }
+#ifdef ALMARIN_SOURCE_DATA_DIR
+    candidates << QString::fromUtf8(ALMARIN_SOURCE_DATA_DIR);
+#endif
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (QFileInfo::exists(DataFilePath(candidate, kDiaryFileName)))
+            return QDir::cleanPath(candidate);
+    }
+    return QString();
+}
+
+} // namespace almarin

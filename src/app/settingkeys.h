@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace almarin {
 
@@ -32,7 +33,12 @@ namespace keys {
 // Section "Path".
 inline constexpr SettingKey DataFolder{sections::Path, "Zaznamy", "C:\\Program Files\\Orvanel\\Tessel"};
 inline constexpr SettingKey DataFolderInPathsDialog{sections::Path, "Zaznamy", "C:\\Program Files\\Orvanel\\Tessel\\"};
+#ifdef Q_OS_WIN
 inline constexpr SettingKey Picture{sections::Path, "Picture", "C:\\Windows\\Instalační program.bmp"};
+#else
+// That picture only exists on Windows; elsewhere the window starts without one.
+inline constexpr SettingKey Picture{sections::Path, "Picture", ""};
+#endif
 inline constexpr SettingKey CyferonPath{sections::Path, "CyferonPath", "C:\\Program Files\\Orvanel\\Cyferon\\cyferon.exe"};
 inline constexpr SettingKey VelunkaPath{sections::Path, "VelunkaPath", "C:\\Program Files\\Orvanel\\Velunka\\Velunka.exe"};
 inline constexpr SettingKey LhutomerPath{sections::Path, "LhutomerPath", "C:\\Program Files\\Orvanel\\Lhutomer\\Lhutomer.exe"};

@@ -1,1 +1,328 @@
 #include "app/settingsstore.h"
+
+#include "platform/filesync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStringList>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace almarin {
+
+namespace {
+
+QString& overridePath()
+{
+    static QString path;
+    return path;
+}
+
+// The store of one application: the user's native store, or the file that a test named.
+std::unique_ptr<QSettings> openStore(const QString& app)
+{
+    const QString& file = overridePath();
+    if (file.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kAppName, app);
+    // A file of our own holds the store of this program; another application name gets a
+    // file of its own beside it, so that the three names still address one value.
+    const QString path = (app.isEmpty() || app == kAppName) ? file : file + QLatin1Char('.') + app;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+// The INI files: a test's file everywhere, and the user's store outside Windows (on
+// Windows the native store is the registry).
+bool isFileStore(const QSettings& store)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return store.format() == QSettings::IniFormat;
+#else
+    return store.format() == QSettings::IniFormat || store.format() == QSettings::NativeFormat;
+#endif
+}
+
+// Splits a key into the names of its levels; the store treats "/" and "\" as level
+// separators ("Velka/mala" is the value "mala" inside the group "Velka").
+QStringList keyLevels(const QString& key)
+{
+    QString normal = key;
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return normal.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// The stored spelling of a key, matched without regard to letter case; an exact match
+// wins over one that differs in case only. Empty when the key is absent.
+QString storedKeyPath(QSettings& store, const QString& section, const QString& key)
+{
+    const QStringList levels = keyLevels(key);
+    if (levels.isEmpty() || section.isEmpty())
+        return QString();
+    store.beginGroup(section);
+    QStringList found;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const bool last = i + 1 == levels.size();
+        const QStringList names = last ? store.childKeys() : store.childGroups();
+        QString match;
+        if (names.contains(levels[i]))
+            match = levels[i];
+        else {
+            for (const QString& name : names) {
+                if (name.compare(levels[i], Qt::CaseInsensitive) == 0) {
+                    match = name;
+                    break;
+                }
+            }
+        }
+        if (match.isEmpty())
+            break;
+        found.append(match);
+        if (!last)
+            store.beginGroup(match);
+    }
+    // Leave every group entered above, the section included.
+    for (qsizetype i = 0; i < found.size() && i + 1 < levels.size(); ++i)
+        store.endGroup();
+    store.endGroup();
+    if (found.size() != levels.size())
+        return QString();
+    return section + QLatin1Char('/') + found.join(QLatin1Char('/'));
+}
+
+QString valueText(const QVariant& value)
+{
+    // A list is what the INI reader makes of an unquoted text with commas in it.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+#ifndef Q_OS_WIN
+bool syncPath(const QString& path, int flags)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+#endif
+
+// Before the first write of a store file: the folder and an empty file that only the user
+// may read, so that the value never lies in a file that others can read. Later writes keep
+// the file's permissions.
+bool prepareStoreFile(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    if (!folder.exists()) {
+        if (!folder.mkpath(QStringLiteral(".")))
+            return false;
+        QFile::setPermissions(folder.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    }
+    if (!info.exists()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            return false;
+    }
+    const QFile::Permissions userOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    if ((QFile::permissions(path) & ~userOnly) != 0)
+        return QFile::setPermissions(path, userOnly);
+    return true;
+}
+
+// Makes sure that what sync() wrote is on the disk: the file's data and the folder entry
+// that the atomic replacement of the file changed.
+bool flushStoreFile(const QString& path)
+{
+#ifdef Q_OS_WIN
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return platform::flushToDisk(file);
+#else
+    return syncPath(path, O_RDONLY) && syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+#endif
+}
+
+bool commit(QSettings& store)
+{
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        return false;
+    if (isFileStore(store))
+        return flushStoreFile(store.fileName());
+    return true;
+}
+
+bool isUsableName(const QString& section, const QString& key)
+{
+    return !section.isEmpty() && !keyLevels(key).isEmpty();
+}
+
+// A number in the user's locale, or in the plain C form ("1.5", "-2").
+std::optional<double> parseNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok) {
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
+        value = plain.toDouble(trimmed, &ok);
+    }
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void useSettingsFile(const QString& iniPath)
+{
+    overridePath() = iniPath;
+}
+
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue)
+{
+    if (!isUsableName(section, key))
+        return defaultValue;
+    const auto store = openStore(app);
+    const QString path = storedKeyPath(*store, section, key);
+    if (path.isEmpty())
+        return defaultValue;
+    return valueText(store->value(path));
+}
+
+bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    if (!isUsableName(section, key))
+        return false;
+    const auto store = openStore(app);
+    if (isFileStore(*store) && !prepareStoreFile(store->fileName()))
+        return false;
+    if (!store->isWritable())
+        return false;
+    // A key stored under another letter case keeps its stored spelling: the value is
+    // replaced, no second key appears.
+    QString path = storedKeyPath(*store, section, key);
+    const bool existed = !path.isEmpty();
+    const QVariant previous = existed ? store->value(path) : QVariant();
+    if (!existed)
+        path = section + QLatin1Char('/') + keyLevels(key).join(QLatin1Char('/'));
+    store->setValue(path, value);
+    if (commit(*store))
+        return true;
+    // Not written: take the change back, so that no later sync stores it behind the
+    // caller's back.
+    if (existed)
+        store->setValue(path, previous);
+    else
+        store->remove(path);
+    return false;
+}
+
+void DeleteSetting(const QString& app, const QString& section, const QString& key)
+{
+    if (!isUsableName(section, key))
+        return;
+    const auto store = openStore(app);
+    const QString path = storedKeyPath(*store, section, key);
+    if (path.isEmpty())
+        return;
+    store->remove(path);
+    commit(*store);
+}
+
+std::optional<bool> settingToBool(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    const std::optional<double> number = parseNumber(trimmed);
+    if (!number)
+        return std::nullopt;
+    return *number != 0.0;
+}
+
+std::optional<int> settingToInt(const QString& text)
+{
+    const std::optional<double> number = parseNumber(text);
+    if (!number)
+        return std::nullopt;
+    // A fraction rounds to the nearest whole number, a half to the even one.
+    const double rounded = std::nearbyint(*number);
+    if (rounded < static_cast<double>(std::numeric_limits<int>::min()) ||
+        rounded > static_cast<double>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::optional<double> settingToDouble(const QString& text)
+{
+    return parseNumber(text);
+}
+
+std::optional<qint32> settingToColourValue(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (trimmed.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        // The hexadecimal form of a colour constant (&H8000000F): its 32 bits as they stand.
+        QString digits = trimmed.mid(2);
+        if (digits.endsWith(QLatin1Char('&')))
+            digits.chop(1);
+        if (digits.isEmpty() || digits.size() > 8)
+            return std::nullopt;
+        const quint32 bits = digits.toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return static_cast<qint32>(bits);
+    }
+    const qint64 value = trimmed.toLongLong(&ok, 10);
+    if (!ok || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
+QString boolToSetting(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString checkToSetting(bool checked)
+{
+    return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString numberToSetting(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString colourValueToSetting(qint32 value)
+{
+    return QString::number(value);
+}
+
+} // namespace almarin

@@ -42,7 +42,7 @@ struct FileRequest
 // Every modal question the program asks goes through here.
 class Dialogs
 {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual MessageAnswer message(const MessageRequest& request) = 0;
     // The typed text, or no value when the user cancelled.
@@ -56,7 +56,7 @@ public:
 // The real dialogs, on top of the active window.
 class WidgetDialogs : public Dialogs
 {
-public:
+  public:
     MessageAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
@@ -68,7 +68,7 @@ public:
 // With an empty queue a message gets its default button, every other dialog a cancel.
 class ScriptedDialogs : public Dialogs
 {
-public:
+  public:
     MessageAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;

@@ -6,7 +6,9 @@
 
 namespace almarin::platform {
 
-enum class WindowStyle { Normal = 1, Minimized = 2 };
+// How a started program's window first appears: 0 hidden, 1 normal with the focus,
+// 2 minimised with the focus. Only Windows honours it; elsewhere the program decides.
+enum class WindowStyle { Hidden = 0, Normal = 1, Minimized = 2 };
 
 // A program and its arguments; never a shell command line.
 struct Command
@@ -22,7 +24,7 @@ Command showInDesktop(const QString& target, WindowStyle style);
 
 class Launcher
 {
-public:
+  public:
     virtual ~Launcher() = default;
     // Starts the program detached and brings it to the front; false when it did not start.
     virtual bool start(const Command& command) = 0;
@@ -30,19 +32,19 @@ public:
 
 class ProcessLauncher : public Launcher
 {
-public:
+  public:
     bool start(const Command& command) override;
 };
 
 // Records what was started; answers from `results` (true when it runs out).
 class RecordingLauncher : public Launcher
 {
-public:
+  public:
     bool start(const Command& command) override;
     std::vector<Command> started;
     std::vector<bool> results;
 
-private:
+  private:
     std::size_t m_answered = 0;
 };
 

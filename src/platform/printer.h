@@ -10,7 +10,7 @@ namespace almarin::platform {
 // calls finish(); tests print into a PDF file instead.
 class Printer
 {
-public:
+  public:
     virtual ~Printer() = default;
     virtual QString defaultPrinterName() const = 0;
     // A device ready to paint the first page on, or null when no printer can be had.
@@ -20,14 +20,14 @@ public:
 
 class SystemPrinter : public Printer
 {
-public:
+  public:
     SystemPrinter();
     ~SystemPrinter() override;
     QString defaultPrinterName() const override;
     QPagedPaintDevice* begin(const QString& documentName) override;
     bool finish() override;
 
-private:
+  private:
     struct Job;
     std::unique_ptr<Job> m_job;
 };
@@ -35,7 +35,7 @@ private:
 // Prints every job into a PDF file of its own in a folder; keeps the names of the jobs.
 class PdfPrinter : public Printer
 {
-public:
+  public:
     explicit PdfPrinter(QString folder, QString printerName = QStringLiteral("PDF"));
     ~PdfPrinter() override;
     QString defaultPrinterName() const override { return m_name; }
@@ -44,7 +44,7 @@ public:
     QStringList printedFiles;
     QStringList documentNames;
 
-private:
+  private:
     struct Job;
     QString m_folder;
     QString m_name;

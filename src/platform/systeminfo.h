@@ -10,24 +10,24 @@ namespace almarin::platform {
 // "Shared Tools Location" MSINFO32.EXE, on Windows; nothing elsewhere.
 class SystemInfo
 {
-public:
+  public:
     virtual ~SystemInfo() = default;
     virtual std::optional<QString> programPath() const = 0;
 };
 
 class RegistrySystemInfo : public SystemInfo
 {
-public:
+  public:
     std::optional<QString> programPath() const override;
 };
 
 class FixedSystemInfo : public SystemInfo
 {
-public:
+  public:
     explicit FixedSystemInfo(std::optional<QString> path) : m_path(std::move(path)) {}
     std::optional<QString> programPath() const override { return m_path; }
 
-private:
+  private:
     std::optional<QString> m_path;
 };
 

@@ -1,0 +1,148 @@
+#include "app/datafolder.h"
+#include "storefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace almarin;
+
+TEST(DataFilePath, JoinsWithExactlyOneSeparator)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/jana/.local/share/Almarin", "/home/jana/.local/share/Almarin/Deník.dbf"},
+        {"/home/jana/.local/share/Almarin/", "/home/jana/.local/share/Almarin/Deník.dbf"},
+        {"/srv/data//", "/srv/data/Deník.dbf"},
+        {"/", "/Deník.dbf"},
+        {"C:\\Program Files\\Orvanel\\Tessel", "C:\\Program Files\\Orvanel\\Tessel\\Deník.dbf"},
+        {"C:\\Program Files\\Orvanel\\Tessel\\", "C:\\Program Files\\Orvanel\\Tessel\\Deník.dbf"},
+        {"D:\\", "D:\\Deník.dbf"},
+        {"D:/Data/", "D:/Data/Deník.dbf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(DataFilePath(QString::fromUtf8(c.folder), kDiaryFileName), QString::fromUtf8(c.expected));
+    }
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// A user's data folder in a temporary folder, and a folder of shipped tables.
+class FirstTablesTest : public almarin::testing::StoreTest
+{
+  protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("share"))));
+        shipped = m_dir.filePath(QStringLiteral("shipped"));
+        ASSERT_TRUE(QDir().mkpath(shipped));
+        write(DataFilePath(shipped, kDiaryFileName), "empty diary");
+        write(DataFilePath(shipped, kNameDayFileName), "name days");
+        target = m_dir.filePath(QStringLiteral("share/Almarin"));
+    }
+    void TearDown() override
+    {
+        if (m_previousDataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
+        StoreTest::TearDown();
+    }
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(content), content.size());
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList filesInTarget() const
+    {
+        return QDir(target).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QString shipped;
+    QString target;
+
+  private:
+    QByteArray m_previousDataHome;
+};
+
+} // namespace
+
+TEST_F(FirstTablesTest, FirstStartCopiesTheShippedTablesIntoTheUsersDataFolder)
+{
+    EXPECT_EQ(DefaultDataFolder(), target);
+    EXPECT_EQ(DataFolder(), target);
+    QString error;
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error)) << error.toStdString();
+    EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("empty diary"));
+    EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("name days"));
+    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName}));
+
+    // The next start finds the diary and leaves everything as it is.
+    write(DataFilePath(target, kDiaryFileName), "records");
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error));
+    EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("records"));
+}
+
+TEST_F(FirstTablesTest, ExistingFilesAreNeverOverwritten)
+{
+    ASSERT_TRUE(QDir().mkpath(target));
+    write(DataFilePath(target, kNameDayFileName), "the user's own name days");
+    ASSERT_TRUE(SupplyFirstTables(shipped));
+    EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("empty diary"));
+    EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("the user's own name days"));
+    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName}));
+}
+
+TEST_F(FirstTablesTest, DiaryPresentMeansNothingIsCopied)
+{
+    ASSERT_TRUE(QDir().mkpath(target));
+    write(DataFilePath(target, kDiaryFileName), "records");
+    ASSERT_TRUE(SupplyFirstTables(shipped));
+    EXPECT_EQ(filesInTarget(), QStringList{kDiaryFileName});
+}
+
+TEST_F(FirstTablesTest, MissingShippedTablesAreAnErrorAndNothingIsCreated)
+{
+    QString error;
+    EXPECT_FALSE(SupplyFirstTables(m_dir.filePath(QStringLiteral("nowhere")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DataFilePath(target, kDiaryFileName)));
+}
+
+TEST_F(FirstTablesTest, UnwritableDataFolderIsAnError)
+{
+    // The data folder's place is taken by a plain file.
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("share"))));
+    write(target, "not a folder");
+    QString error;
+    EXPECT_FALSE(SupplyFirstTables(shipped, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(target), QByteArray("not a folder"));
+}
+#endif
+
+TEST(ShippedDataFolder, FindsTheSourceTreesTablesInABuildRunInPlace)
+{
+    const QString source = QStringLiteral(ALMARIN_SOURCE_DIR "/data");
+    if (!QFileInfo::exists(DataFilePath(source, kDiaryFileName)))
+        GTEST_SKIP() << "no shipped tables in the source tree";
+    const QString found = ShippedDataFolder();
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(DataFilePath(found, kDiaryFileName)));
+    EXPECT_TRUE(QFileInfo::exists(DataFilePath(found, kNameDayFileName)));
+}
