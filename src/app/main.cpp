@@ -1,11 +1,16 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
+    // A desk without a chosen language (the "C" locale) still gets Czech day and month
+    // names; any locale the user did choose is kept.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     int result = 1;
     if (almarin::Main())
         result = QApplication::exec();
