@@ -60,6 +60,9 @@ void Form7::fillEditorsFromRecord()
     txtFields[0]->setText(date.isValid() ? ShortDateText(date) : QString());
     txtFields[1]->setText(text);
     Check2->setChecked(alert);
+    // The boxes show the beginning of their texts, with the cursor before it.
+    txtFields[0]->setCursorPosition(0);
+    txtFields[1]->setCursorPosition(0);
     m_filling = wasFilling;
 }
 
