@@ -122,6 +122,11 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press that a control inside a frame passed on is no press on the frame.
+        const auto* surface = qobject_cast<QWidget*>(watched);
+        const QWidget* child = surface ? surface->childAt(mouse->position().toPoint()) : nullptr;
+        if (child && child != Image2)
+            break;
         if (mouse->button() != Qt::LeftButton && popupFor(watched, mouse->button()))
             return true;
         break;

@@ -129,6 +129,8 @@ void Form7::Command5_Click()
     const std::shared_ptr<RecordSet> records = recordSet();
     if (!records || !records->addNew())
         return;
+    // The alert box shows no mark; the record says so too, rather than holding no value.
+    records->setValue(kAlertField, false);
     txtFields[0]->setText(ShortDateText(selectedDate()));
     txtFields[1]->setFocus(Qt::OtherFocusReason);
 }
