@@ -1,13 +1,15 @@
+#include "app/startup.h"
+
 #include <QApplication>
-#include <QCalendarWidget>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
-    // Placeholder until the main window exists.
-    QCalendarWidget window;
-    window.setWindowTitle(QStringLiteral("Almarin"));
-    window.show();
-    return app.exec();
+    int result = 1;
+    if (almarin::Main())
+        result = QApplication::exec();
+    // The windows go before the application object does.
+    almarin::WindowRegistry::instance().unloadAll();
+    return result;
 }

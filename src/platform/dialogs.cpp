@@ -97,21 +97,26 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
-// Where an open-file dialog starts: the initial file name, in its own folder or else in
-// the initial folder. Backslashes count as separators too, so that a stored Windows path
-// keeps its file name; a folder that does not exist here is left to the dialog's default.
+// Where an open-file dialog starts: the initial file name, in its own folder when that
+// exists here, else in the initial folder. Backslashes count as separators too, so that
+// a stored Windows path keeps its file name.
 QString startPath(const FileRequest& request)
 {
     QString name = request.initialFileName;
-    QString folder = request.initialFolder;
+    QStringList folders;
     const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0) {
-        folder = name.left(cut + 1);
+        folders << name.left(cut + 1);
         name = name.mid(cut + 1);
     }
-    folder = QDir::fromNativeSeparators(folder);
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        folder.clear();
+    folders << request.initialFolder;
+    QString folder;
+    for (const QString& candidate : folders) {
+        if (!candidate.isEmpty() && QFileInfo(QDir::fromNativeSeparators(candidate)).isDir()) {
+            folder = QDir::fromNativeSeparators(candidate);
+            break;
+        }
+    }
     if (name.isEmpty())
         return folder;
     return folder.isEmpty() ? name : QDir(folder).filePath(name);

@@ -308,17 +308,29 @@ void MonthCalendar::applyMonthNames()
 
 void MonthCalendar::applyColours()
 {
-    // Dark backgrounds get light text, so that the days stay readable.
+    // Dark backgrounds get light text, so that the days stay readable; the days of the
+    // neighbouring months are drawn halfway between text and background.
     const QColor text = m_backColor.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor faded((text.red() + m_backColor.red()) / 2, (text.green() + m_backColor.green()) / 2,
+                       (text.blue() + m_backColor.blue()) / 2);
     QPalette cells = m_grid->palette();
     cells.setColor(QPalette::Base, m_backColor);
     cells.setColor(QPalette::AlternateBase, m_backColor);
     cells.setColor(QPalette::Window, m_backColor);
-    cells.setColor(QPalette::Text, text);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        cells.setColor(group, QPalette::Text, text);
+    cells.setColor(QPalette::Disabled, QPalette::Text, faded);
     m_grid->setPalette(cells);
     QPalette title = m_title->palette();
     title.setColor(QPalette::Window, m_backColor);
     m_title->setPalette(title);
+    for (QToolButton* arrow : {m_previous, m_next}) {
+        QPalette arrowColours = arrow->palette();
+        arrowColours.setColor(QPalette::ButtonText, text);
+        arrowColours.setColor(QPalette::WindowText, text);
+        arrowColours.setColor(QPalette::Button, m_backColor);
+        arrow->setPalette(arrowColours);
+    }
     m_grid->setLook(m_gridCellEffect, m_backColor);
 }
 

@@ -51,7 +51,7 @@ bool SystemPrinter::finish()
 
 struct PdfPrinter::Job
 {
-    explicit Job(const QString& file) : writer(file) {}
+    explicit Job(const QString& path) : writer(path), file(path) {}
     QPdfWriter writer;
     QString file;
 };
@@ -70,7 +70,6 @@ QPagedPaintDevice* PdfPrinter::begin(const QString& documentName)
     const QString file = QDir(m_folder).filePath(
         QStringLiteral("job-%1.pdf").arg(printedFiles.size() + 1, 3, 10, QLatin1Char('0')));
     auto job = std::make_unique<Job>(file);
-    job->file = file;
     job->writer.setTitle(documentName);
     job->writer.setCreator(QStringLiteral("Almarin"));
     job->writer.setPageSize(QPageSize(QPageSize::A4));

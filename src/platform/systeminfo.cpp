@@ -3,6 +3,9 @@
 #ifdef Q_OS_WIN
 #include <QByteArray>
 #include <QFileInfo>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
