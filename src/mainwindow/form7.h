@@ -229,6 +229,10 @@ class Form7 : public QMainWindow
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
 
+    // Fixes the window's size to what its controls need now.
+    void fitToContents();
+    void setVisible(bool visible) override;
+
     // The statistics text of the selected date, as the frame and the menu item show it.
     QString statisticsText() const;
     // The frame caption for the selected date, as the reposition notification writes it.

@@ -25,6 +25,8 @@ bool Form7::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    else if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitToContents();
     return handled;
 }
 
