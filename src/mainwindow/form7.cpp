@@ -4,6 +4,7 @@
 #include "mainwindow/form7.h"
 
 #include "app/appinfo.h"
+#include "app/startup.h"
 #include "diary/recordset.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/statusbar.h"
@@ -51,9 +52,9 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(kAppTitle);
     // A desk window of fixed size: it can be minimised, not maximised.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    endProgram = [] { QCoreApplication::quit(); };
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    endProgram = [] { EndProgram(); };
     createControls();
     createLayout();
     createMenus();
@@ -268,7 +269,8 @@ void Form7::fitToContents()
     // The calendar is wide enough for its day names in the length it shows them.
     int widest = 0;
     const QFontMetrics metrics(Calendar1->grid()->font());
-    const QLocale::FormatType length = Calendar1->dayLength() == 2 ? QLocale::LongFormat : QLocale::ShortFormat;
+    const QLocale::FormatType length =
+        Calendar1->dayLength() == 2 ? QLocale::LongFormat : QLocale::ShortFormat;
     for (int day = 1; day <= 7; ++day)
         widest = qMax(widest, metrics.horizontalAdvance(Calendar1->locale().standaloneDayName(day, length)));
     Calendar1->setMinimumWidth(qMax(kCalendarWidth, 7 * (widest + 14)));

@@ -208,6 +208,9 @@ class Form7 : public QMainWindow
     void mnuStatistika_Click();
     void mnuDotaz_Click();
     void Konec_Click();
+    void Cesty_Click(); // the paths dialog, modal
+    void Inf_Click();   // the splash window as the information window, modal
+    void Sys_Click();   // the information window with the system information, modal
 
     void mnuVzdy_Click();
     void mnuVzdyN_Click();
