@@ -177,6 +177,13 @@ void Form7::createControls()
         for (QWidget* child : children)
             keepOwnLook(child);
     }
+    // The font boxes show what they switch.
+    QFont boldCaption = Check1->font();
+    boldCaption.setBold(true);
+    Check1->setFont(boldCaption);
+    QFont italicCaption = Check3->font();
+    italicCaption.setItalic(true);
+    Check3->setFont(italicCaption);
 }
 
 void Form7::createLayout()
