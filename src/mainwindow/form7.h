@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QDate>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -291,10 +293,11 @@ class Form7 : public QMainWindow
     void placeBackgroundPicture();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
-    bool m_filling = false;           // the editors are being filled from the record
-    bool m_sliderByProgram = false;   // the slider is being set, not dragged
-    bool m_timer2ErrorShown = false;  // a clock failure has been reported and lasts
-    bool m_storeFailureShown = false; // closing was refused once because a store failed
+    bool m_filling = false;                 // the editors are being filled from the record
+    bool m_sliderByProgram = false;         // the slider is being set, not dragged
+    bool m_timer2ErrorShown = false;        // a clock failure has been reported and lasts
+    bool m_storeFailureShown = false;       // closing was refused once because a store failed
+    std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
 };
 
 } // namespace almarin
