@@ -60,6 +60,9 @@ void Form7::fillEditorsFromRecord()
     txtFields[0]->setText(date.isValid() ? ShortDateText(date) : QString());
     txtFields[1]->setText(text);
     Check2->setChecked(alert);
+    // The boxes show the beginning of their texts, with the cursor before it.
+    txtFields[0]->setCursorPosition(0);
+    txtFields[1]->setCursorPosition(0);
     m_filling = wasFilling;
 }
 
@@ -126,6 +129,8 @@ void Form7::Command5_Click()
     const std::shared_ptr<RecordSet> records = recordSet();
     if (!records || !records->addNew())
         return;
+    // The alert box shows no mark; the record says so too, rather than holding no value.
+    records->setValue(kAlertField, false);
     txtFields[0]->setText(ShortDateText(selectedDate()));
     txtFields[1]->setFocus(Qt::OtherFocusReason);
 }
