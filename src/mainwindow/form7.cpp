@@ -4,10 +4,13 @@
 #include "mainwindow/form7.h"
 
 #include "app/appinfo.h"
+#include "app/datetext.h"
+#include "app/settingkeys.h"
 #include "app/startup.h"
 #include "diary/recordset.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/statusbar.h"
+#include "platform/clock.h"
 #include "platform/monthcalendar.h"
 
 #include <QApplication>
@@ -281,11 +284,40 @@ void Form7::fitToContents()
     for (int day = 1; day <= 7; ++day)
         widest = qMax(widest, metrics.horizontalAdvance(Calendar1->locale().standaloneDayName(day, length)));
     Calendar1->setMinimumWidth(qMax(kCalendarWidth, 7 * (widest + 14)));
+    Frame1->setMinimumWidth(widestFrameCaption());
 
     layout()->activate();
     const QSize size = sizeHint();
     if (size != minimumSize() || size != maximumSize())
         setFixedSize(size);
+}
+
+int Form7::widestFrameCaption()
+{
+    const QString format = keys::DateFormat.read();
+    const QString key = format + QLatin1Char('|') + Frame1->font().toString();
+    if (key == m_captionWidthKey)
+        return m_captionWidth;
+    // Every day of a year shows every day and month name the format can produce.
+    const QFontMetrics metrics(Frame1->font());
+    const QDate firstDay(platform::clock().today().year(), 1, 1);
+    QString widest;
+    for (QDate day = firstDay; day.year() == firstDay.year(); day = day.addDays(1)) {
+        const QString caption =
+            QStringLiteral("Záznam pro den: ") + FormatDate(day, format) + QStringLiteral(" Nenalezen.");
+        if (metrics.horizontalAdvance(caption) > metrics.horizontalAdvance(widest))
+            widest = caption;
+    }
+    // The frame measures its own title with the style's margins.
+    const QString shown = Frame1->title();
+    const int minimumWidth = Frame1->minimumWidth();
+    Frame1->setMinimumWidth(0);
+    Frame1->setTitle(widest);
+    m_captionWidth = Frame1->minimumSizeHint().width();
+    Frame1->setTitle(shown);
+    Frame1->setMinimumWidth(minimumWidth);
+    m_captionWidthKey = key;
+    return m_captionWidth;
 }
 
 void Form7::setVisible(bool visible)

@@ -236,6 +236,9 @@ class Form7 : public QMainWindow
 
     // Fixes the window's size to what its controls need now.
     void fitToContents();
+    // The width of the record frame's longest caption in the current date format, so
+    // that moving from day to day never changes the window's width.
+    int widestFrameCaption();
     void setVisible(bool visible) override;
 
     // The statistics text of the selected date, as the frame and the menu item show it.
@@ -298,6 +301,8 @@ class Form7 : public QMainWindow
     bool m_timer2ErrorShown = false;        // a clock failure has been reported and lasts
     bool m_storeFailureShown = false;       // closing was refused once because a store failed
     std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
+    QString m_captionWidthKey;              // date format and font the width below was measured for
+    int m_captionWidth = 0;
 };
 
 } // namespace almarin

@@ -115,6 +115,25 @@ TEST_F(NavigationTest, CaptionTakesTheDateFormatOfTheMoment)
     EXPECT_EQ(w.Frame1->title(), QStringLiteral("Záznam pro den: 5.leden 2004"));
 }
 
+// The window keeps its width from a day with a record to days without one, whatever
+// the lengths of their day and month names.
+TEST_F(NavigationTest, DayStepsKeepTheWindowWidth)
+{
+    createDiary({{QDate(2026, 12, 31), QStringLiteral("Silvestr"), false}});
+    Form7& w = open();
+    w.show();
+    QApplication::processEvents();
+    const int width = w.width();
+    for (int step = 0; step < 40; ++step) {
+        w.Command3_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(w.width(), width) << w.Frame1->title().toStdString();
+    }
+    w.Command1_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.width(), width);
+}
+
 // A pick in the calendar looks for the newly picked date's record, then the slider
 // follows and takes the focus.
 TEST_F(NavigationTest, PickInTheCalendarFindsThePickedDay)
