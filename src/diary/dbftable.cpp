@@ -442,6 +442,8 @@ struct DbfTable::Impl
     const char* recordData(int row) const { return records.constData() + qint64(row) * header.recordLength; }
     bool validRow(int row) const { return row >= 0 && row < rows; }
 
+    // Calls visit(index of the field, julian day) for every D field of the row that holds a date.
+    template <class Visit> void forEachDate(int row, Visit&& visit);
     void indexRow(int row);
     void unindexRow(int row);
     void rebuildIndex();
@@ -455,46 +457,45 @@ struct DbfTable::Impl
     QString fail(const QString& fault) const { return tableError(path, fault); }
 };
 
-void DbfTable::Impl::indexRow(int row)
+template <class Visit> void DbfTable::Impl::forEachDate(int row, Visit&& visit)
 {
     const char* record = recordData(row);
-    if (record[0] == kDeletedFlag)
-        return;
     for (int f = 0; f < header.fields.size(); ++f) {
         const FieldInfo& field = header.fields.at(f);
         if (field.type != FieldType::Date)
             continue;
         qint64 julianDay = QDate().toJulianDay();
-        if (parseDateBytes(record + 1 + field.offset, &julianDay) == DateBytes::Invalid)
-            continue;
-        QVector<int>& list = dateIndex[f][julianDay];
+        if (parseDateBytes(record + 1 + field.offset, &julianDay) != DateBytes::Invalid)
+            visit(dateIndex[f], julianDay);
+    }
+}
+
+void DbfTable::Impl::indexRow(int row)
+{
+    if (recordData(row)[0] == kDeletedFlag)
+        return;
+    forEachDate(row, [row](DateIndex& index, qint64 julianDay) {
+        QVector<int>& list = index[julianDay];
         if (list.isEmpty() || list.constLast() < row)
             list.append(row);
         else
             list.insert(std::lower_bound(list.begin(), list.end(), row), row);
-    }
+    });
 }
 
 void DbfTable::Impl::unindexRow(int row)
 {
-    const char* record = recordData(row);
-    for (int f = 0; f < header.fields.size(); ++f) {
-        const FieldInfo& field = header.fields.at(f);
-        if (field.type != FieldType::Date)
-            continue;
-        qint64 julianDay = QDate().toJulianDay();
-        if (parseDateBytes(record + 1 + field.offset, &julianDay) == DateBytes::Invalid)
-            continue;
-        const auto found = dateIndex[f].find(julianDay);
-        if (found == dateIndex[f].end())
-            continue;
+    forEachDate(row, [row](DateIndex& index, qint64 julianDay) {
+        const auto found = index.find(julianDay);
+        if (found == index.end())
+            return;
         QVector<int>& list = found->second;
         const auto at = std::lower_bound(list.begin(), list.end(), row);
         if (at != list.end() && *at == row)
             list.erase(at);
         if (list.isEmpty())
-            dateIndex[f].erase(found);
-    }
+            index.erase(found);
+    });
 }
 
 void DbfTable::Impl::rebuildIndex()
