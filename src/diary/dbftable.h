@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,6 +37,11 @@ struct TableLayout
     static TableLayout nameDays(); // DATUM C, SVÁTEK C
 };
 
+// Whether a field name read from a file stands for the expected one: equal without
+// regard to case, or with the expected name's non-ASCII letters written as their plain
+// letters or as "_".
+bool fieldNameMatches(const QString& expected, const QString& actual);
+
 // A field of a table to be created.
 struct FieldDefinition
 {
@@ -56,12 +62,12 @@ inline constexpr quint8 kLanguageDriverCp1250 = 0xC8;
 // never overwritten. Deleted records stay in the file with their flag set.
 class DbfTable
 {
-public:
+  public:
     // Opens and checks a table; null with an error text naming the file and the fault.
     static std::unique_ptr<DbfTable> open(const QString& path, const TableLayout& layout, QString* error);
     // Creates an empty table; refuses to overwrite an existing file.
-    static bool create(const QString& path, const QList<FieldDefinition>& fields,
-                       quint8 languageDriver, QString* error);
+    static bool create(const QString& path, const QList<FieldDefinition>& fields, quint8 languageDriver,
+                       QString* error);
 
     ~DbfTable();
     DbfTable(const DbfTable&) = delete;
@@ -70,6 +76,9 @@ public:
     const QString& path() const;
     const QList<FieldInfo>& fields() const;
     quint8 languageDriver() const;
+    // The field with this name, matched against the layout's names and the file's names
+    // as fieldNameMatches() does; -1 when absent.
+    int fieldIndex(const QString& name) const;
 
     int rowCount() const; // records in the file, deleted ones included
     bool isDeleted(int row) const;
@@ -93,7 +102,12 @@ public:
     // equal to `date`. Kept right on every append, update, delete and reload.
     const QVector<int>& rowsWithDate(int field, const QDate& date) const;
 
-private:
+    // Counters that tell a cursor what changed since it last looked: changeCount() grows
+    // with every append, deletion and reload, reloadCount() with every reload.
+    quint64 changeCount() const;
+    quint64 reloadCount() const;
+
+  private:
     DbfTable();
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -20,7 +20,7 @@ class RecordSet : public QObject
 {
     Q_OBJECT
 
-public:
+  public:
     // Null with an error text naming the file and the fault.
     static std::shared_ptr<RecordSet> open(const QString& path, const TableLayout& layout, QString* error);
     ~RecordSet() override;
@@ -41,8 +41,8 @@ public:
     bool isEof() const; // past the last record
     bool isBof() const; // before the first record
     bool hasCurrent() const;
-    int position() const;     // 0-based among the visible records; -1 without a current record
-    int recordCount() const;  // visible records, a pending new one included
+    int position() const;    // 0-based among the visible records; -1 without a current record
+    int recordCount() const; // visible records, a pending new one included
 
     // The current record's values, pending edits included. Invalid without a current record.
     QVariant value(int field) const;
@@ -53,11 +53,11 @@ public:
     bool isNewPending() const;
 
     bool addNew();
-    bool update();       // stores a pending new record or edit now
-    void cancelUpdate(); // drops them
+    bool update();        // stores a pending new record or edit now
+    void cancelUpdate();  // drops them
     bool deleteCurrent(); // no current record afterwards (a pending new record is dropped)
-    bool requery();      // stores pending edits, takes in other writers' records, moves to the first
-    bool close();        // stores pending edits
+    bool requery();       // stores pending edits, takes in other writers' records, moves to the first
+    bool close();         // stores pending edits
 
     // The first record in stored order whose D field `field` equals `date` becomes
     // current; without one the cursor is past the end. Answered from the table's index.
@@ -70,12 +70,12 @@ public:
 
     QString lastError() const;
 
-signals:
+  signals:
     void repositioned();
     // A pending edit could not be stored (the text is the engine's error).
     void storeFailed(const QString& error);
 
-private:
+  private:
     RecordSet(std::shared_ptr<DbfTable> table, int sortField, Qt::SortOrder order);
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -1,0 +1,303 @@
+// The main window: its controls, their layout, the wiring of their events and the
+// order in which a new window is built.
+
+#include "mainwindow/form7.h"
+
+#include "app/appinfo.h"
+#include "diary/recordset.h"
+#include "mainwindow/datacontrol.h"
+#include "mainwindow/statusbar.h"
+#include "platform/monthcalendar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace almarin {
+
+namespace {
+
+constexpr int kTimer1Interval = 380;
+constexpr int kTimer2Interval = 500;
+constexpr int kRecordTextLength = 50;
+
+// A widget inside a frame keeps its own font and colours when the frame's caption gets
+// another font or text colour (a frame passes both on to what it holds otherwise).
+void keepOwnLook(QWidget* widget)
+{
+    QFont font = QApplication::font(widget);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    widget->setFont(font);
+    QPalette palette = QApplication::palette(widget);
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+Form7::Form7(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(kAppTitle);
+    endProgram = [] { QCoreApplication::quit(); };
+    createControls();
+    createLayout();
+    createMenus();
+    connectMenus();
+    connectControls();
+    runCreationSteps();
+    openDiary();
+    Form_Load();
+    Timer1->start();
+    Timer2->start();
+}
+
+Form7::~Form7() = default;
+
+void Form7::createControls()
+{
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Central"));
+    setCentralWidget(central);
+
+    // The background picture lies under every other control.
+    Image2 = new QLabel(central);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image2->hide();
+
+    Calendar1 = new platform::MonthCalendar(central);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Data1 = new DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setRecordSource(QStringLiteral("Deník"));
+
+    Frame1 = new QGroupBox(QStringLiteral("Záznam pro den:"), central);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2 = new QGroupBox(QStringLiteral("Statistika pro dnešek:"), central);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    for (QGroupBox* frame : {Frame1, Frame2})
+        frame->setAutoFillBackground(true);
+
+    for (int i = 0; i < 2; ++i) {
+        txtFields[i] = new QLineEdit(Frame1);
+        txtFields[i]->setObjectName(QStringLiteral("txtFields%1").arg(i));
+    }
+    txtFields[0]->setAlignment(Qt::AlignCenter);
+    txtFields[1]->setMaxLength(kRecordTextLength);
+    const char* labelTexts[3] = {"Datum:", "Upozornit:", "Záznam:"};
+    for (int i = 0; i < 3; ++i) {
+        lblLabels[i] = new QLabel(QString::fromUtf8(labelTexts[i]), Frame1);
+        lblLabels[i]->setObjectName(QStringLiteral("lblLabels%1").arg(i));
+    }
+    const auto makeCheck = [](QWidget* parent, const char* name, const QString& text) {
+        auto* box = new QCheckBox(text, parent);
+        box->setObjectName(QString::fromUtf8(name));
+        return box;
+    };
+    Check1 = makeCheck(Frame1, "Check1", QStringLiteral("B"));
+    Check2 = makeCheck(Frame1, "Check2", QString());
+    Check3 = makeCheck(Frame1, "Check3", QStringLiteral("I"));
+    const auto makeButton = [](QWidget* parent, const char* name, const QString& text) {
+        auto* button = new QPushButton(text, parent);
+        button->setObjectName(QString::fromUtf8(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    Command1 = makeButton(central, "Command1", QStringLiteral("Dnes"));
+    Command2 = makeButton(central, "Command2", QStringLiteral(">"));
+    Command3 = makeButton(central, "Command3", QStringLiteral("<"));
+    Command4 = makeButton(Frame1, "Command4", QStringLiteral("Tabulka"));
+    Command5 = makeButton(Frame1, "Command5", QStringLiteral("Nový"));
+    Command6 = makeButton(Frame1, "Command6", QStringLiteral("Vymazat"));
+
+    Slider1 = new QSlider(Qt::Horizontal, central);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider1->setRange(1, 31);
+    Slider1->setPageStep(7);
+    Slider1->setTickPosition(QSlider::TicksBelow);
+    Slider1->setTickInterval(1);
+
+    const auto makeLabel = [](QWidget* parent, const char* name, const QString& text) {
+        auto* label = new QLabel(text, parent);
+        label->setObjectName(QString::fromUtf8(name));
+        return label;
+    };
+    Label1 = makeLabel(central, "Label1", QStringLiteral("Jméno"));
+    Label2 = makeLabel(central, "Label2", QStringLiteral("Svátek má:"));
+    Label4 = makeLabel(Frame2, "Label4", QString());
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5 = makeLabel(central, "Label5",
+                       QString(kMakerWebSite).remove(QStringLiteral("http://")).remove(QLatin1Char('/')));
+    Label5->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = Label5->font();
+    linkFont.setUnderline(true);
+    Label5->setFont(linkFont);
+    QPalette linkPalette = Label5->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    Label5->setPalette(linkPalette);
+    Image1 = makeLabel(central, "Image1", QString());
+    Image1->setFixedSize(32, 32);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    StatusBar1 = new StatusBar(this);
+    setStatusBar(StatusBar1);
+    StatusBar1->setPanelText(1, QStringLiteral("Aktivovány tyto funkce klávesnice:"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimer1Interval);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(kTimer2Interval);
+
+    // The frames' captions take fonts and colours of their own (settings); what they
+    // hold keeps the window's.
+    for (QGroupBox* frame : {Frame1, Frame2}) {
+        const auto children = frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* child : children)
+            keepOwnLook(child);
+    }
+}
+
+void Form7::createLayout()
+{
+    QWidget* central = centralWidget();
+
+    // The record of the selected day.
+    auto* recordGrid = new QGridLayout(Frame1);
+    recordGrid->setContentsMargins(8, 6, 8, 8);
+    recordGrid->setHorizontalSpacing(6);
+    recordGrid->setVerticalSpacing(5);
+    recordGrid->addWidget(lblLabels[0], 0, 0);
+    recordGrid->addWidget(txtFields[0], 0, 1, 1, 2);
+    auto* alertRow = new QHBoxLayout;
+    alertRow->setSpacing(4);
+    alertRow->addStretch(1);
+    alertRow->addWidget(lblLabels[1]);
+    alertRow->addWidget(Check2);
+    recordGrid->addLayout(alertRow, 0, 3, 1, 2);
+    recordGrid->addWidget(lblLabels[2], 1, 0);
+    recordGrid->addWidget(txtFields[1], 1, 1, 1, 4);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setSpacing(4);
+    buttonRow->addWidget(Command5);
+    buttonRow->addWidget(Command6);
+    buttonRow->addWidget(Command4);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(Check1);
+    buttonRow->addWidget(Check3);
+    recordGrid->addLayout(buttonRow, 2, 0, 1, 5);
+    recordGrid->setColumnStretch(1, 1);
+    recordGrid->setColumnStretch(2, 1);
+    txtFields[0]->setMinimumWidth(
+        txtFields[0]->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 16);
+    txtFields[1]->setMinimumWidth(txtFields[1]->fontMetrics().averageCharWidth() * 36);
+
+    // The statistics of the day the window was opened on.
+    auto* statisticsBox = new QVBoxLayout(Frame2);
+    statisticsBox->setContentsMargins(8, 4, 8, 6);
+    statisticsBox->addWidget(Label4);
+
+    // Day navigation and the name day under the calendar.
+    auto* stepRow = new QHBoxLayout;
+    stepRow->setSpacing(4);
+    Command3->setFixedWidth(Command3->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 16);
+    Command2->setFixedWidth(Command3->width());
+    stepRow->addWidget(Command3);
+    stepRow->addWidget(Command1, 1);
+    stepRow->addWidget(Command2);
+
+    auto* nameDayRow = new QHBoxLayout;
+    nameDayRow->setSpacing(6);
+    nameDayRow->addWidget(Image1);
+    nameDayRow->addWidget(Label2);
+    nameDayRow->addWidget(Label1, 1);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(Calendar1, 1);
+    left->addLayout(stepRow);
+    left->addWidget(Slider1);
+    left->addLayout(nameDayRow);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    right->addWidget(Frame1);
+    right->addWidget(Frame2, 1);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    columns->addLayout(left, 0);
+    columns->addLayout(right, 1);
+
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(8, 6, 8, 2);
+    outer->setSpacing(2);
+    outer->addLayout(columns, 1);
+    outer->addWidget(Label5, 0, Qt::AlignHCenter);
+
+    Calendar1->setMinimumSize(250, 190);
+    Label4->setMinimumHeight(Label4->fontMetrics().lineSpacing() * 6);
+    central->installEventFilter(this);
+
+    // A desk window of fixed size: it follows its contents (the status bar shown or not).
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Form7::connectControls()
+{
+    connect(Timer1, &QTimer::timeout, this, &Form7::Timer1_Timer);
+    connect(Timer2, &QTimer::timeout, this, &Form7::Timer2_Timer);
+    connect(Command1, &QPushButton::clicked, this, &Form7::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form7::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form7::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form7::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Form7::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form7::Command6_Click);
+    // A box changed by the program runs its click behaviour too.
+    connect(Check1, &QCheckBox::toggled, this, &Form7::Check1_Click);
+    connect(Check3, &QCheckBox::toggled, this, &Form7::Check3_Click);
+    connect(Check2, &QCheckBox::toggled, this, &Form7::storeAlertEdit);
+    connect(txtFields[0], &QLineEdit::textChanged, this, &Form7::storeDateEdit);
+    connect(txtFields[1], &QLineEdit::textChanged, this, &Form7::storeTextEdit);
+    connect(Calendar1, &platform::MonthCalendar::afterUpdate, this, &Form7::Calendar1_AfterUpdate);
+    connect(Calendar1, &platform::MonthCalendar::clicked, this, &Form7::Calendar1_Click);
+    connect(Calendar1, &platform::MonthCalendar::escapePressed, this, &Form7::close);
+    connect(Slider1, &QSlider::valueChanged, this, [this] {
+        if (!m_sliderByProgram)
+            Slider1_Scroll();
+    });
+    connect(Data1, &DataControl::reposition, this, &Form7::Data1_Reposition);
+    connect(Data1, &DataControl::storeFailed, this, &Form7::showStoreFailure);
+    connect(StatusBar1, &StatusBar::panelClick, this, &Form7::StatusBar1_PanelClick);
+    connect(StatusBar1, &StatusBar::panelDblClick, this, &Form7::StatusBar1_PanelDblClick);
+
+    // Key, focus and mouse events of the controls come through the window's filter.
+    QWidget* watched[] = {centralWidget(), Calendar1, txtFields[0], txtFields[1], Check1,       Check2,
+                          Check3,          Frame1,    Frame2,       Command1,     Command2,     Command3,
+                          Command4,        Command5,  Command6,     Slider1,      Label1,       Label2,
+                          Label4,          Label5,    Image1,       Image2,       lblLabels[0], lblLabels[1],
+                          lblLabels[2],    StatusBar1};
+    for (QWidget* widget : watched) {
+        widget->installEventFilter(this);
+        widget->setMouseTracking(true);
+    }
+    for (int i = 1; i <= StatusBar::kPanelCount; ++i)
+        StatusBar1->panel(i)->installEventFilter(this);
+}
+
+std::shared_ptr<RecordSet> Form7::recordSet() const
+{
+    return Data1 ? Data1->recordset() : nullptr;
+}
+
+} // namespace almarin

@@ -1,0 +1,293 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace almarin::platform {
+class MonthCalendar;
+} // namespace almarin::platform
+
+namespace almarin {
+
+class DataControl;
+class RecordSet;
+class StatusBar;
+
+// The main diary window: the month calendar, the record of the selected day, the name
+// day, the day slider, the statistics frame, the status bar and the program's menus.
+// Other windows address its controls directly, so they are public under their design
+// names (and carry them as object names).
+//
+// Creating the window applies the stored settings and opens the diary table; showing it
+// is separate. Closing it (after the question, when asked for) ends the program.
+class Form7 : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    explicit Form7(QWidget* parent = nullptr);
+    ~Form7() override;
+
+    // ---- controls -------------------------------------------------------------------
+    platform::MonthCalendar* Calendar1 = nullptr;
+    DataControl* Data1 = nullptr;
+    QLineEdit* txtFields[2] = {nullptr, nullptr};
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QLabel* lblLabels[3] = {nullptr, nullptr, nullptr};
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QSlider* Slider1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+
+    // ---- menu bar -------------------------------------------------------------------
+    QMenu* mnuSoubor = nullptr;
+    QAction* mnuNový = nullptr;
+    QAction* mnuDel = nullptr;
+    QMenu* mnuMěsíc = nullptr;
+    QAction* Leden = nullptr;
+    QAction* Unor = nullptr;
+    QAction* Brezen = nullptr;
+    QAction* Duben = nullptr;
+    QAction* Kveten = nullptr;
+    QAction* Cerven = nullptr;
+    QAction* Cervenec = nullptr;
+    QAction* Srpen = nullptr;
+    QAction* Zari = nullptr;
+    QAction* Rijen = nullptr;
+    QAction* Listopad = nullptr;
+    QAction* Prosinec = nullptr;
+    QMenu* mnuRok = nullptr;
+    QAction* Nahoru = nullptr;
+    QAction* Dolu = nullptr;
+    QAction* Hledat = nullptr;
+    QAction* Konec = nullptr;
+
+    QMenu* mnuShow = nullptr;
+    QAction* mnuStatistika = nullptr;
+    QMenu* mnuTab = nullptr;
+    QAction* mnuTabZ = nullptr;
+    QAction* mnuTabS = nullptr;
+    QAction* Zobtool = nullptr;
+    QAction* Stř = nullptr;
+    QAction* mnuDotaz = nullptr;
+    QAction* mnuWeek = nullptr;
+    QAction* mnuObrazek = nullptr;
+
+    QMenu* mnuNastavení = nullptr;
+    QAction* Cesty = nullptr;
+    QAction* Písmo = nullptr;
+    QAction* Tormd = nullptr;
+    QAction* Kal = nullptr;
+    QAction* Ostatní = nullptr;
+    QAction* mnuIkony = nullptr;
+    QAction* StartMin = nullptr;
+    QAction* mnuVzdy = nullptr;
+    QAction* Novuz = nullptr;
+    QAction* Uhu = nullptr;
+
+    QMenu* mnuOkno = nullptr;
+    QAction* Min = nullptr;
+    QAction* mnuVycentrovat = nullptr;
+    QAction* mnuDoRohu = nullptr;
+    QAction* mnuNeptat = nullptr;
+
+    QMenu* mnuInfo = nullptr;
+    QAction* mnuNapoveda = nullptr;
+    QAction* Inf = nullptr;
+    QAction* Sys = nullptr;
+    QAction* mnuUpdate = nullptr;
+    QAction* mnuOrvanel = nullptr;
+
+    // The maker's menu "&Orvanel".
+    QMenu* mnuFirma = nullptr;
+    QAction* mnuCyferon = nullptr;
+    QAction* mnuVelunka = nullptr;
+    QAction* mnuLhutomerap = nullptr;
+    QAction* mnuMerinka = nullptr;
+    QAction* mnuListara = nullptr;
+    QAction* mnuSmenar = nullptr;
+    QAction* mnuDalsi = nullptr;
+    QAction* mnuTelefon = nullptr;
+    QAction* mnuNotepad = nullptr;
+    QAction* mnuCalc = nullptr;
+    QAction* mnuExcel = nullptr;
+    QAction* mnuWeb = nullptr;
+
+    // ---- popup menus (not on the bar) -------------------------------------------------
+    QMenu* mnuMenu = nullptr;
+    QAction* mnuTabulka = nullptr;
+    QAction* mnuTabulkaS = nullptr;
+    QAction* mnuPozadi = nullptr;
+    QAction* mnuSetting = nullptr;
+    QAction* mnuStavovy = nullptr;
+    QAction* mnuHodiny = nullptr;
+    QAction* mnuVzdyN = nullptr;
+    QAction* mnuTistD = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuEnd = nullptr;
+    QMenu* mnuMenu2 = nullptr;
+    QAction* mnuObrazek2 = nullptr;
+
+    // ---- window state ---------------------------------------------------------------
+    qint16 askBeforeExit = 0;       // 1: confirm before the program ends ("Dotaz")
+    qint16 spreadsheetHandOver = 0; // 1: the spreadsheet command is closing the window
+    qint16 alertShown = 0;          // today's alert has been announced in this run
+    QString captionDateFormat;      // "Datum", read at creation
+    int toolTipDotPosition = 0;     // first "." of the calendar tool tip (1-based, 0 = none)
+    QString cornerCode;             // the last corner entered
+    QColor colourDialogColour;      // initial colour of the colour dialog
+
+    // What ending the program does once the window has closed (the application quits).
+    std::function<void()> endProgram;
+
+    // ---- surface used by other windows -------------------------------------------------
+    // The diary record set shared with the record table and the week calendar; null
+    // when the diary table could not be opened.
+    std::shared_ptr<RecordSet> recordSet() const;
+    QDate selectedDate() const;
+    void setSelectedDate(const QDate& date);
+
+    // Makes the first record (in stored order) of the selected date current; false and
+    // past the end when the date has none.
+    bool FindRecordForSelectedDate();
+
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    // ---- handlers ---------------------------------------------------------------------
+    void Form_Load();
+    void Form_Activate();
+    void Form_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Check1_Click();
+    void Check3_Click();
+    void Calendar1_AfterUpdate();
+    void Calendar1_Click();
+    void Slider1_Scroll();
+    void MonthItem_Click(int month); // Leden (1) ... Prosinec (12)
+    void Nahoru_Click();
+    void Dolu_Click();
+    void Data1_Reposition();
+    void Label5_Click();
+
+    void mnuStatistika_Click();
+    void mnuDotaz_Click();
+    void Konec_Click();
+
+    void mnuVzdy_Click();
+    void mnuVzdyN_Click();
+    void mnuDoRohu_Click();
+    void mnuNeptat_Click();
+    void StartMin_Click();
+    void mnuVycentrovat_Click();
+    void Min_Click();
+    void Zobtool_Click();
+    void Stř_Click();
+    void mnuStavovy_Click();
+    void mnuHodiny_Click();
+    void mnuPozadi_Click();
+    void mnuObrazek_Click();
+    void mnuObrazek2_Click();
+    void mnuOrvanel_Click();
+    void mnuUpdate_Click();
+
+    void StatusBar1_PanelClick(int panel);
+    void StatusBar1_PanelDblClick(int panel);
+
+    // The statistics text of the selected date, as the frame and the menu item show it.
+    QString statisticsText() const;
+    // The frame caption for the selected date, as the reposition notification writes it.
+    QString frameCaption() const;
+    // The character counter of the record text ("Znak: 3/12 z 50").
+    QString characterCounter() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    // Creation.
+    void createControls();
+    void createLayout();
+    void createMenus();
+    void createPopupMenus();
+    void connectMenus();
+    void connectControls();
+    void runCreationSteps();
+    void openDiary();
+
+    // Record binding.
+    void fillEditorsFromRecord();
+    void storeDateEdit();
+    void storeTextEdit();
+    void storeAlertEdit();
+    bool storePendingRecord();
+    void showStoreFailure(const QString& error);
+    void txtFields_GotFocus(int index);
+    void applyDiaryBold(bool bold);
+    void applyDiaryItalic(bool italic);
+    void checkAlert();
+
+    // Navigation.
+    void afterDayCommand();
+    void setSliderDay(int day);
+    void focusSlider();
+
+    // Status bar and hints.
+    void setHint(const QString& text);
+    bool hintFor(QObject* watched);
+    void writeClock();
+    bool runTimer2Steps(QString* error);
+
+    // Placement.
+    void applyAlwaysOnTop(bool topMost);
+    void applyBackColour(const QColor& colour);
+    void applyStatusBarShown(bool shown);
+    bool loadBackgroundPicture(const QString& path, QString* error);
+    void placeBackgroundPicture();
+    bool popupFor(QObject* surface, Qt::MouseButton button);
+
+    bool m_filling = false;           // the editors are being filled from the record
+    bool m_sliderByProgram = false;   // the slider is being set, not dragged
+    bool m_timer2ErrorShown = false;  // a clock failure has been reported and lasts
+    bool m_storeFailureShown = false; // closing was refused once because a store failed
+};
+
+} // namespace almarin

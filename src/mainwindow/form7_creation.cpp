@@ -1,0 +1,279 @@
+// What a new main window takes from the stored settings, in the order it takes it, and
+// its load step. A setting that does not convert (or that a control refuses) skips its
+// step: the control keeps its design look and the stored text stays as it is.
+
+#include "mainwindow/form7.h"
+
+#include "app/appinfo.h"
+#include "app/datafolder.h"
+#include "app/datetext.h"
+#include "app/messages.h"
+#include "app/settingkeys.h"
+#include "app/settingsstore.h"
+#include "app/windowregistry.h"
+#include "mainwindow/datacontrol.h"
+#include "mainwindow/statusbar.h"
+#include "platform/clock.h"
+#include "platform/colours.h"
+#include "platform/monthcalendar.h"
+#include "platform/services.h"
+#include "settings/ftool.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+
+namespace almarin {
+
+namespace {
+
+std::optional<bool> readBool(const SettingKey& key)
+{
+    return settingToBool(key.read());
+}
+
+std::optional<int> readInt(const SettingKey& key)
+{
+    return settingToInt(key.read());
+}
+
+std::optional<QColor> readColour(const SettingKey& key)
+{
+    const std::optional<qint32> value = settingToColourValue(key.read());
+    if (!value)
+        return std::nullopt;
+    const QColor colour = platform::colourFromValue(*value);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+template <class Apply> void withFont(QWidget* widget, Apply apply)
+{
+    QFont font = widget->font();
+    apply(font);
+    widget->setFont(font);
+}
+
+} // namespace
+
+void Form7::runCreationSteps()
+{
+    const QDate today = platform::clock().today();
+
+    // 1. Ask before the program ends.
+    if (const auto mode = readInt(keys::AskBeforeExit)) {
+        askBeforeExit = qint16(*mode);
+        mnuDotaz->setChecked(*mode == 1);
+    }
+
+    // 2. Always on top, for this window and the toolbar window (created hidden here).
+    if (const auto onTop = readBool(keys::AlwaysOnTop)) {
+        mnuVzdy->setChecked(*onTop);
+        applyAlwaysOnTop(*onTop);
+    }
+
+    // 3. The selected date starts as today.
+    Calendar1->setValue(today);
+
+    // 4. The diary's folder.
+    Data1->setDatabaseName(DataFolder());
+
+    // 5. The date format of the captions.
+    captionDateFormat = keys::DateFormat.read();
+
+    // 6. Today's date in the window's caption.
+    const QString showDate = keys::ShowDateInTitle.read();
+    if (showDate == QLatin1String("1"))
+        setWindowTitle(kAppTitle + QStringLiteral("  -  Dnes je: ") + FormatDate(today, captionDateFormat));
+    else if (showDate == QLatin1String("0"))
+        setWindowTitle(kAppTitle);
+
+    // 7. The clock panel.
+    const QString showTime = keys::ShowClock.read();
+    if (showTime == QLatin1String("1")) {
+        writeClock();
+        StatusBar1->setPanelBevel(4, StatusBar::Bevel::Inset);
+    } else if (showTime == QLatin1String("0")) {
+        StatusBar1->setPanelText(4, QString());
+    }
+
+    // 8. The bold and italic boxes of the diary font (their fonts follow in step 16).
+    if (const auto bold = readBool(keys::DiaryBold)) {
+        const QSignalBlocker blocker(Check1);
+        Check1->setChecked(*bold);
+    }
+    if (const auto italic = readBool(keys::DiaryItalic)) {
+        const QSignalBlocker blocker(Check3);
+        Check3->setChecked(*italic);
+    }
+
+    // 9. The sign-in item.
+    if (const auto signIn = readBool(keys::SignInMenuCheckedAtStart))
+        Uhu->setChecked(*signIn);
+
+    // 10. The calendar's look; the window and the frames take its background.
+    if (const auto value = readInt(keys::FirstDayOfWeek))
+        Calendar1->setFirstDay(*value);
+    if (const auto value = readInt(keys::DayNameLength))
+        Calendar1->setDayLength(*value);
+    if (const auto value = readInt(keys::CellEffect))
+        Calendar1->setGridCellEffect(*value);
+    if (const auto value = readInt(keys::MonthNameLength))
+        Calendar1->setMonthLength(*value);
+    if (const auto value = readBool(keys::ShowDayNames))
+        Calendar1->setShowDays(*value);
+    if (const auto value = readBool(keys::ShowTitle))
+        Calendar1->setShowTitle(*value);
+    if (const auto colour = readColour(keys::BackColor))
+        Calendar1->setBackColor(*colour);
+    if (Calendar1->backColor().isValid()) {
+        setBackground(centralWidget(), Calendar1->backColor());
+        setBackground(Frame1, Calendar1->backColor());
+        setBackground(Frame2, Calendar1->backColor());
+    }
+
+    // 11. The window's position, in twips.
+    const double dpi = platform::windowSystem().logicalDpi(this);
+    if (const auto top = settingToDouble(keys::MainTop.read()))
+        move(x(), platform::twipsToPixels(int(*top), dpi));
+    if (const auto left = settingToDouble(keys::MainLeft.read()))
+        move(platform::twipsToPixels(int(*left), dpi), y());
+
+    // 12. Start minimised.
+    if (const auto minimised = readBool(keys::StartMinimized)) {
+        StartMin->setChecked(*minimised);
+        setWindowState(*minimised ? (windowState() | Qt::WindowMinimized)
+                                  : (windowState() & ~Qt::WindowMinimized));
+    }
+
+    // 13. The colour dialog starts at the stored background.
+    if (const auto colour = readColour(keys::BackColor))
+        colourDialogColour = *colour;
+
+    // 14. The name-day font; the name-day caption and the frames take each value.
+    QWidget* const nameDayFollowers[] = {Label2, Frame1, Frame2};
+    const auto nameDayFont = [&](auto apply) {
+        withFont(Label1, apply);
+        for (QWidget* follower : nameDayFollowers)
+            withFont(follower, apply);
+    };
+    if (const auto bold = readBool(keys::OtherBold))
+        nameDayFont([&](QFont& font) { font.setBold(*bold); });
+    if (const auto italic = readBool(keys::OtherItalic))
+        nameDayFont([&](QFont& font) { font.setItalic(*italic); });
+    if (const auto underline = readBool(keys::OtherUnderline))
+        nameDayFont([&](QFont& font) { font.setUnderline(*underline); });
+    const QString otherFamily = keys::OtherFont.read();
+    if (!otherFamily.isEmpty())
+        nameDayFont([&](QFont& font) { font.setFamily(otherFamily); });
+
+    // 15. The text colour of the name-day caption and of the frames' captions.
+    if (const auto colour = readColour(keys::OtherTextColour)) {
+        setTextColour(Label2, QPalette::WindowText, *colour);
+        setTextColour(Frame1, QPalette::WindowText, *colour);
+        setTextColour(Frame2, QPalette::WindowText, *colour);
+    }
+
+    // 16. The diary font of both record boxes.
+    for (QLineEdit* box : txtFields) {
+        if (const auto underline = readBool(keys::DiaryUnderline))
+            withFont(box, [&](QFont& font) { font.setUnderline(*underline); });
+        if (const auto size = settingToDouble(keys::DiarySize.read()); size && *size > 0)
+            withFont(box, [&](QFont& font) { font.setPointSizeF(*size); });
+        const QString family = keys::DiaryFont.read();
+        if (!family.isEmpty())
+            withFont(box, [&](QFont& font) { font.setFamily(family); });
+        if (const auto colour = readColour(keys::DiaryTextColour))
+            setTextColour(box, QPalette::Text, *colour);
+        if (const auto italic = readBool(keys::DiaryItalic))
+            withFont(box, [&](QFont& font) { font.setItalic(*italic); });
+        if (const auto bold = readBool(keys::DiaryBold))
+            withFont(box, [&](QFont& font) { font.setBold(*bold); });
+    }
+
+    // 17. The status bar, its menu item and the corner question.
+    if (const auto shown = readBool(keys::StatusBarShown)) {
+        StatusBar1->setVisible(*shown);
+        Stř->setChecked(*shown);
+    }
+    if (const auto dontAsk = readBool(keys::DontAskCorner))
+        mnuNeptat->setChecked(*dontAsk);
+
+    // 18. The alert box on the window's background.
+    setBackground(Check2, centralWidget()->palette().color(QPalette::Window));
+
+    // 19. Label5 stays centred under the window's controls by the layout.
+
+    // 20. No spreadsheet hand-over is under way.
+    spreadsheetHandOver = 0;
+
+    // 21. The toolbar window's item.
+    if (const auto shown = readBool(keys::ToolBarShown))
+        Zobtool->setChecked(*shown);
+
+    // 22. A window that starts minimised takes the toolbar window along.
+    if (StartMin->isChecked()) {
+        FTool& tool = WindowRegistry::instance().get<FTool>();
+        tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
+    }
+
+    // 23. The slider shows the day.
+    setSliderDay(Calendar1->day());
+
+    // 24. The popup menu's twins.
+    mnuVzdyN->setChecked(mnuVzdy->isChecked());
+    if (const auto shown = readBool(keys::StatusBarShown))
+        mnuStavovy->setChecked(*shown);
+    if (const auto clock = readBool(keys::ShowClock))
+        mnuHodiny->setChecked(*clock);
+    mnuHodiny->setEnabled(mnuStavovy->isChecked());
+
+    // 25. The statistics of the selected date.
+    Label4->setText(statisticsText());
+}
+
+void Form7::openDiary()
+{
+    if (Data1->refresh())
+        return;
+    // The table connection's own report; the window opens all the same and every record
+    // operation does nothing.
+    platform::dialogs().message({ErrorText(Data1->openError()), kAppTitle, platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Critical});
+}
+
+void Form7::Form_Load()
+{
+    const QString picture = keys::Picture.read();
+    if (!picture.isEmpty()) {
+        QString error;
+        if (!loadBackgroundPicture(picture, &error)) {
+            platform::dialogs().message(
+                {ErrorText(error), kAppTitle, platform::MessageButtons::Ok, platform::MessageIcon::Critical});
+            return;
+        }
+    }
+    Timer1_Timer();
+}
+
+} // namespace almarin

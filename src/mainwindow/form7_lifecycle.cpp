@@ -1,0 +1,100 @@
+// Activation and the shutdown of the main window.
+
+#include "mainwindow/form7.h"
+
+#include "app/appinfo.h"
+#include "app/messages.h"
+#include "app/settingkeys.h"
+#include "app/settingsstore.h"
+#include "app/windowregistry.h"
+#include "diary/recordset.h"
+#include "platform/monthcalendar.h"
+#include "platform/services.h"
+#include "settings/fset.h"
+#include "settings/ftool.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+
+namespace almarin {
+
+bool Form7::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return handled;
+}
+
+void Form7::Form_Activate()
+{
+    // 1. The slider takes the focus.
+    focusSlider();
+
+    // 2. The icons chosen in the settings dialog.
+    FSet& settings = WindowRegistry::instance().get<FSet>();
+    const QPixmap icon = settings.Image1 ? settings.Image1->pixmap() : QPixmap();
+    if (!icon.isNull())
+        setWindowIcon(QIcon(icon));
+    const QPixmap picture = settings.Image2 ? settings.Image2->pixmap() : QPixmap();
+    if (!picture.isNull())
+        Image1->setPixmap(picture);
+
+    // 3. The selected date's record, looked for from the current record on.
+    if (const std::shared_ptr<RecordSet> records = recordSet())
+        records->findFromCurrent(selectedDate(), records->fieldIndex(QStringLiteral("DATUM")));
+
+    // 4. Today's alert.
+    checkAlert();
+}
+
+void Form7::closeEvent(QCloseEvent* event)
+{
+    // The position and the toolbar window's visibility are stored before any question.
+    const double dpi = platform::windowSystem().logicalDpi(this);
+    keys::MainTop.write(numberToSetting(platform::pixelsToTwips(y(), dpi)));
+    keys::MainLeft.write(numberToSetting(platform::pixelsToTwips(x(), dpi)));
+    const FTool* tool = WindowRegistry::instance().find<FTool>();
+    keys::ToolBarShown.write(boolToSetting(tool && tool->isVisible()));
+
+    if (askBeforeExit == 1) {
+        platform::MessageRequest question;
+        if (spreadsheetHandOver == 1) {
+            question.text = QStringLiteral("Pro možnost editace souboru Deník.dbf") + QStringLiteral("\r\n") +
+                            QStringLiteral("je nutné vypnout Almarin. Mám se vypnout?");
+            question.title = MessageTitle(QStringLiteral("Přechod do Excelu!"));
+        } else {
+            question.text = QStringLiteral("Opravdu se mám vypnout?");
+            question.title = MessageTitle(QStringLiteral("Ukončení!"));
+        }
+        spreadsheetHandOver = 0;
+        question.buttons = platform::MessageButtons::YesNo;
+        question.icon = platform::MessageIcon::Question;
+        if (platform::dialogs().message(question) != platform::MessageAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+
+    // The pending edit of the current record is stored now. When that fails the user is
+    // told and the window stays, with the text still in it; closing once more after the
+    // message ends the program all the same.
+    if (!storePendingRecord() && !m_storeFailureShown) {
+        m_storeFailureShown = true;
+        event->ignore();
+        return;
+    }
+
+    event->accept();
+    Timer1->stop();
+    Timer2->stop();
+    // The program ends once the window has closed; no other window's unload step runs.
+    QTimer::singleShot(0, this, [this] {
+        if (endProgram)
+            endProgram();
+    });
+}
+
+} // namespace almarin

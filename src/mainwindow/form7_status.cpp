@@ -1,0 +1,160 @@
+// The two timers, the status bar (hints, clock panel) and the statistics text.
+
+#include "mainwindow/form7.h"
+
+#include "app/appinfo.h"
+#include "app/datetext.h"
+#include "app/messages.h"
+#include "app/settingkeys.h"
+#include "app/settingsstore.h"
+#include "app/windowregistry.h"
+#include "mainwindow/statusbar.h"
+#include "namedays/namedays.h"
+#include "platform/clock.h"
+#include "platform/monthcalendar.h"
+#include "platform/services.h"
+#include "settings/ftool.h"
+#include "tables/statistics.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace almarin {
+
+namespace {
+
+const QString kToolTipFormat = QStringLiteral("dddd - d.mmmm yyyy");
+
+QString conversionError(const SettingKey& key, const QString& text)
+{
+    return QStringLiteral("Neplatná hodnota nastavení %1: \"%2\"").arg(QString::fromUtf8(key.key), text);
+}
+
+} // namespace
+
+void Form7::Timer1_Timer()
+{
+    const QDate date = selectedDate();
+
+    // 1. "Dnes" is of no use while today is shown.
+    Command1->setEnabled(date != platform::clock().today());
+
+    // 2. The calendar's tool tip: the date with the day name's and the month name's
+    // initials raised.
+    QString tip = FormatDate(date, kToolTipFormat);
+    const qsizetype dot = tip.indexOf(QLatin1Char('.'));
+    toolTipDotPosition = int(dot + 1);
+    if (!tip.isEmpty())
+        tip[0] = tip.at(0).toUpper();
+    if (dot >= 0 && dot + 1 < tip.size())
+        tip[dot + 1] = tip.at(dot + 1).toUpper();
+    if (Calendar1->toolTip() != tip)
+        Calendar1->setToolTip(tip);
+
+    // 3. The name day.
+    const QString nameDay = NameDayFor(date.month(), date.day());
+    if (!nameDay.isNull())
+        Label1->setText(nameDay);
+}
+
+void Form7::Timer2_Timer()
+{
+    QString error;
+    if (runTimer2Steps(&error)) {
+        m_timer2ErrorShown = false;
+        return;
+    }
+    // A lasting failure is reported once; the next tick tries again all the same.
+    if (m_timer2ErrorShown)
+        return;
+    m_timer2ErrorShown = true;
+    platform::dialogs().message(
+        {ErrorText(error), kAppTitle, platform::MessageButtons::Ok, platform::MessageIcon::Critical});
+}
+
+bool Form7::runTimer2Steps(QString* error)
+{
+    // 1. The clock.
+    if (keys::ShowClock.read() == QLatin1String("1"))
+        writeClock();
+
+    // 2. The diary font boxes follow the stored values (the settings dialog writes them).
+    const QString boldText = keys::DiaryBold.read();
+    const std::optional<bool> bold = settingToBool(boldText);
+    if (!bold) {
+        *error = conversionError(keys::DiaryBold, boldText);
+        return false;
+    }
+    if (Check1->isChecked() != *bold)
+        Check1->setChecked(*bold);
+    const QString italicText = keys::DiaryItalic.read();
+    const std::optional<bool> italic = settingToBool(italicText);
+    if (!italic) {
+        *error = conversionError(keys::DiaryItalic, italicText);
+        return false;
+    }
+    if (Check3->isChecked() != *italic)
+        Check3->setChecked(*italic);
+
+    // 3. The toolbar window is minimised and restored with this window.
+    FTool& tool = WindowRegistry::instance().get<FTool>();
+    const Qt::WindowStates own = windowState();
+    const bool toolMinimised = tool.windowState().testFlag(Qt::WindowMinimized);
+    if (own.testFlag(Qt::WindowMinimized) && !toolMinimised)
+        tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
+    else if (!own.testFlag(Qt::WindowMinimized) && !own.testFlag(Qt::WindowMaximized) && toolMinimised)
+        tool.setWindowState(tool.windowState() & ~Qt::WindowMinimized);
+    return true;
+}
+
+void Form7::writeClock()
+{
+    StatusBar1->setPanelText(4, FormatTime(platform::clock().now().time(), keys::StatusTime.read()));
+}
+
+void Form7::setHint(const QString& text)
+{
+    StatusBar1->setPanelText(1, text);
+}
+
+void Form7::StatusBar1_PanelClick(int panel)
+{
+    if (panel != 4)
+        return;
+    const bool withSeconds = keys::StatusTime.read() == QLatin1String("h.mm.ss");
+    keys::StatusTime.write(withSeconds ? QStringLiteral("h.mm") : QStringLiteral("h.mm.ss"));
+}
+
+void Form7::StatusBar1_PanelDblClick(int panel)
+{
+    if (panel != 4)
+        return;
+    const QString shown = keys::ShowClockOnPanelClick.read();
+    int flag = 0;
+    if (shown == QLatin1String("0")) {
+        flag = 1;
+    } else if (shown == QLatin1String("1")) {
+        flag = 0;
+        StatusBar1->setPanelText(4, QString());
+    }
+    keys::ShowClock.write(QString::number(flag));
+    mnuHodiny->setChecked(!mnuHodiny->isChecked());
+}
+
+QString Form7::statisticsText() const
+{
+    const QDate date = selectedDate();
+    // The name day of the date itself, which is what the name-day label shows once the
+    // timer has looked at the date.
+    return StatisticsText(date, platform::clock().today(), NameDayFor(date.month(), date.day()));
+}
+
+void Form7::mnuStatistika_Click()
+{
+    platform::dialogs().message(
+        {statisticsText(), kAppTitle, platform::MessageButtons::Ok, platform::MessageIcon::None});
+}
+
+} // namespace almarin

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace almarin::platform {
+
+// The state of the lock keys, as far as the window system tells it; false when unknown
+// (no display, or a window system that does not say).
+struct KeyboardLocks
+{
+    bool numLock = false;
+    bool capsLock = false;
+};
+
+KeyboardLocks keyboardLocks();
+
+} // namespace almarin::platform
