@@ -1,0 +1,62 @@
+// Starts the program straight into the main window over the diary that the settings
+// store names, prints the moment its first frame is on the screen and the resident
+// memory then, and ends. With --idle SECONDS it stays that long afterwards, timers
+// running, and prints the CPU time it took.
+//
+//   form7_start --settings FILE.ini [--idle SECONDS]
+
+#include "probe.h"
+
+#include "app/settingsstore.h"
+#include "app/windowregistry.h"
+#include "mainwindow/form7.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    const qint64 entered = almarin::bench::monotonicNs();
+    QString settings;
+    double idleSeconds = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const QByteArray name = argv[i];
+        if (name == "--settings")
+            settings = QString::fromLocal8Bit(argv[i + 1]);
+        else if (name == "--idle")
+            idleSeconds = QByteArray(argv[i + 1]).toDouble();
+    }
+    if (settings.isEmpty()) {
+        std::fprintf(stderr, "usage: form7_start --settings FILE.ini [--idle SECONDS]\n");
+        return 2;
+    }
+    almarin::useSettingsFile(settings);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Almarin"));
+    int result = 0;
+    {
+        // The main window as the start-up creates it: through the window registry, hidden,
+        // then shown.
+        auto& registry = almarin::WindowRegistry::instance();
+        almarin::Form7& window = registry.get<almarin::Form7>();
+        almarin::bench::IdleMeter idle;
+        almarin::bench::FirstFrameProbe probe(&window, [&] {
+            almarin::bench::printShownLine(entered);
+            if (idleSeconds <= 0) {
+                QCoreApplication::exit(0);
+                return;
+            }
+            idle.start();
+            QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
+                idle.print();
+                QCoreApplication::exit(0);
+            });
+        });
+        window.show();
+        result = QApplication::exec();
+    }
+    // The windows go before the application object does.
+    almarin::WindowRegistry::instance().unloadAll();
+    return result;
+}
