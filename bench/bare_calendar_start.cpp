@@ -1,8 +1,12 @@
 // The yardstick of the main window's start: a bare Qt window that holds only a calendar
 // widget. Prints the moment its first frame is on the screen and the resident memory
-// then, and ends; with --idle SECONDS it stays that long and prints its CPU time.
+// then, and ends; with --idle SECONDS it stays that long and prints its CPU time,
+// measured from --settle seconds (2) after the first frame.
 //
-//   bare_calendar_start [--idle SECONDS]
+// With --timers it also runs three timers that do nothing, at the main window's rates
+// (380 ms, 500 ms and the 500 ms of the lock-key poll): what waking up alone costs.
+//
+//   bare_calendar_start [--idle SECONDS [--settle SECONDS]] [--timers]
 
 #include "probe.h"
 
@@ -14,9 +18,16 @@ int main(int argc, char** argv)
 {
     const qint64 entered = almarin::bench::monotonicNs();
     double idleSeconds = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (QByteArray(argv[i]) == "--idle")
-            idleSeconds = QByteArray(argv[i + 1]).toDouble();
+    double settleSeconds = 2;
+    bool emptyTimers = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray name = argv[i];
+        if (name == "--timers")
+            emptyTimers = true;
+        else if (name == "--idle" && i + 1 < argc)
+            idleSeconds = QByteArray(argv[++i]).toDouble();
+        else if (name == "--settle" && i + 1 < argc)
+            settleSeconds = QByteArray(argv[++i]).toDouble();
     }
 
     QApplication app(argc, argv);
@@ -30,12 +41,21 @@ int main(int argc, char** argv)
             QCoreApplication::exit(0);
             return;
         }
-        idle.start();
-        QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
-            idle.print();
-            QCoreApplication::exit(0);
+        // The first moments after showing are not idling: the measurement starts later.
+        QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&] {
+            idle.start();
+            QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
+                idle.print();
+                QCoreApplication::exit(0);
+            });
         });
     });
+    QTimer timers[3];
+    const int intervals[3] = {380, 500, 500};
+    for (int i = 0; emptyTimers && i < 3; ++i) {
+        QObject::connect(&timers[i], &QTimer::timeout, [] {});
+        timers[i].start(intervals[i]);
+    }
     window.show();
     return QApplication::exec();
 }

@@ -3,21 +3,29 @@
 //
 //   StartupSideBySide  process start to the first frame on the screen, and the resident
 //                      memory then; both programs started alternately, medians compared
+//   DiaryOpen          opening the diary as the main window does, and the heap it keeps
 //   DayStep            one click on the next-day or previous-day button, until the
 //                      frame caption names the new day (the click handler runs to its end)
 //   DayStepPainted     the same click and the repaint it causes
+//   Timer1Tick,
+//   Timer2Tick         one tick of each of the main window's timers (380 ms, 500 ms)
+//   ClockSecond        what the clock panel's change once a second costs: the new text
+//                      and the repaint it causes
 //   IdleCpu            the shown window with both timers running: CPU time over wall time
 //
 // Own flags (before the benchmark library's): --runs=N start-up pairs (21), --idle=S
 // seconds of the idle measurement (60), --records=N diary size (100000), --data=DIR where
-// the generated diary is kept (beside this program). Without QT_QPA_PLATFORM set the
+// the generated diary is kept (beside this program), --write-settings=FILE only writes the
+// diary and a settings file for form7_start (for a profiler) and ends. Without QT_QPA_PLATFORM set the
 // windows run on the offscreen platform.
 
 #include "bigdiary.h"
 #include "probe.h"
 
 #include "app/windowregistry.h"
+#include "diary/recordset.h"
 #include "mainwindow/form7.h"
+#include "mainwindow/statusbar.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 
@@ -28,9 +36,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <map>
 #include <vector>
 
@@ -45,6 +55,7 @@ struct Options
     int records = 100000;
     QString dataFolder;
     QString settingsFile;
+    QString settingsOnly; // write the diary and this settings file, measure nothing
 };
 
 Options& options()
@@ -183,6 +194,34 @@ void StartupSideBySide(benchmark::State& state)
     state.counters["pairs"] = double(form7Ms.size());
 }
 
+// Heap in use, small blocks and mapped ones together.
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+void DiaryOpen(benchmark::State& state)
+{
+    const QString path = DataFilePath(options().dataFolder, kDiaryFileName);
+    double kept = 0;
+    for (auto _ : state) {
+        const double before = heapBytes();
+        QString error;
+        std::shared_ptr<RecordSet> records = RecordSet::open(path, TableLayout::diary(), &error);
+        if (!records || records->recordCount() != options().records) {
+            state.SkipWithError(qPrintable(QStringLiteral("cannot open the diary: %1").arg(error)));
+            return;
+        }
+        kept = heapBytes() - before;
+        state.PauseTiming();
+        records.reset();
+        state.ResumeTiming();
+    }
+    figures()["open_heap_mb"] = kept / (1024.0 * 1024.0);
+    state.counters["heap_MB"] = kept / (1024.0 * 1024.0);
+}
+
 // The main window as the program creates it, shown and on the screen, on the newest day.
 Form7& shownMainWindow()
 {
@@ -250,43 +289,116 @@ void DayStepPainted(benchmark::State& state)
     stepDays(state, true);
 }
 
-// Both programs idle at once in processes of their own, so that nothing of this driver
-// counts; each reports its own CPU time over its own wall time.
+// One tick of a timer's handler on the shown window, the date unchanged.
+void timerTick(benchmark::State& state, void (Form7::*tick)(), const char* figure)
+{
+    Form7& window = shownMainWindow();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        (window.*tick)();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        micros.push_back(seconds * 1e6);
+    }
+    figures()[figure] = median(micros);
+    state.counters["median_us"] = median(micros);
+}
+
+void Timer1Tick(benchmark::State& state)
+{
+    timerTick(state, &Form7::Timer1_Timer, "timer1_us");
+}
+
+void Timer2Tick(benchmark::State& state)
+{
+    timerTick(state, &Form7::Timer2_Timer, "timer2_us");
+}
+
+void ClockSecond(benchmark::State& state)
+{
+    Form7& window = shownMainWindow();
+    window.Timer1->stop();
+    window.Timer2->stop();
+    const QString texts[2] = {QStringLiteral("12.34.56"), QStringLiteral("12.34.57")};
+    std::vector<double> micros;
+    long tick = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.StatusBar1->setPanelText(4, texts[tick++ % 2]);
+        QCoreApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        micros.push_back(seconds * 1e6);
+    }
+    window.Timer1->start();
+    window.Timer2->start();
+    figures()["clock_second_us"] = median(micros);
+    state.counters["median_us"] = median(micros);
+}
+
+// The main window, the bare calendar window and the bare window with three empty timers
+// at the main window's rates idle at once, each in a process of its own, so that nothing
+// of this driver counts; each reports its own CPU time over its own wall time.
 void IdleCpu(benchmark::State& state)
 {
     const QString seconds = QString::number(options().idleSeconds);
+    const QString settings = options().settingsFile;
     for (auto _ : state) {
-        QProcess form7, bare;
-        form7.start(siblingProgram("form7_start"), {QStringLiteral("--settings"), options().settingsFile,
-                                                    QStringLiteral("--idle"), seconds});
-        bare.start(siblingProgram("bare_calendar_start"), {QStringLiteral("--idle"), seconds});
-        const int limit = int(options().idleSeconds * 1000) + 60000;
-        if (!form7.waitForFinished(limit) || !bare.waitForFinished(limit)) {
-            form7.kill();
-            bare.kill();
-            form7.waitForFinished();
-            bare.waitForFinished();
-            state.SkipWithError("an idle program did not finish");
-            return;
-        }
-        const auto ofForm7 = parsePairs(form7.readAllStandardOutput());
-        const auto ofBare = parsePairs(bare.readAllStandardOutput());
-        const QString key = QStringLiteral("idle_cpu_percent");
-        if (!ofForm7.count(key) || !ofBare.count(key)) {
-            state.SkipWithError("an idle program reported nothing");
-            return;
+        struct Idler
+        {
+            const char* name;
+            QString program;
+            QStringList arguments;
+            std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+            std::map<QString, double> figures = {};
+        } idlers[3] = {
+            {"form7",
+             siblingProgram("form7_start"),
+             {QStringLiteral("--settings"), settings, QStringLiteral("--idle"), seconds},
+             {},
+             {}},
+            {"bare", siblingProgram("bare_calendar_start"), {QStringLiteral("--idle"), seconds}, {}, {}},
+            {"timers",
+             siblingProgram("bare_calendar_start"),
+             {QStringLiteral("--idle"), seconds, QStringLiteral("--timers")},
+             {},
+             {}},
+        };
+        for (Idler& idler : idlers)
+            idler.process->start(idler.program, idler.arguments);
+        const int limit = int(options().idleSeconds * 1000) + 90000;
+        for (Idler& idler : idlers) {
+            if (!idler.process->waitForFinished(limit)) {
+                for (Idler& other : idlers) {
+                    other.process->kill();
+                    other.process->waitForFinished();
+                }
+                state.SkipWithError("an idle program did not finish");
+                return;
+            }
+            idler.figures = parsePairs(idler.process->readAllStandardOutput());
+            if (!idler.figures.count(QStringLiteral("idle_cpu_percent"))) {
+                state.SkipWithError("an idle program reported nothing");
+                return;
+            }
         }
         auto& f = figures();
-        f["idle_form7_percent"] = ofForm7.at(key);
-        f["idle_bare_percent"] = ofBare.at(key);
-        f["idle_form7_wakeups"] = ofForm7.at(QStringLiteral("wakeups_per_s"));
-        f["idle_bare_wakeups"] = ofBare.at(QStringLiteral("wakeups_per_s"));
-        f["idle_seconds"] = ofForm7.at(QStringLiteral("idle_wall_s"));
-        state.SetIterationTime(ofForm7.at(QStringLiteral("idle_cpu_s")));
-        state.counters["form7_cpu_pct"] = f["idle_form7_percent"];
-        state.counters["bare_cpu_pct"] = f["idle_bare_percent"];
-        state.counters["form7_wakeups_s"] = f["idle_form7_wakeups"];
-        state.counters["bare_wakeups_s"] = f["idle_bare_wakeups"];
+        for (Idler& idler : idlers) {
+            const std::string name = idler.name;
+            const auto& got = idler.figures;
+            const double wall = got.at(QStringLiteral("idle_wall_s"));
+            f["idle_" + name + "_percent"] = got.at(QStringLiteral("idle_cpu_percent"));
+            f["idle_" + name + "_user_percent"] = 100.0 * got.at(QStringLiteral("idle_user_s")) / wall;
+            f["idle_" + name + "_system_percent"] = 100.0 * got.at(QStringLiteral("idle_system_s")) / wall;
+            f["idle_" + name + "_wakeups"] = got.at(QStringLiteral("wakeups_per_s"));
+            state.counters[name + "_cpu_pct"] = f["idle_" + name + "_percent"];
+            state.counters[name + "_wakeups_s"] = f["idle_" + name + "_wakeups"];
+        }
+        f["idle_seconds"] = idlers[0].figures.at(QStringLiteral("idle_wall_s"));
+        state.SetIterationTime(idlers[0].figures.at(QStringLiteral("idle_cpu_s")));
     }
 }
 
@@ -305,6 +417,8 @@ void takeOwnFlags(int* argc, char** argv)
             options().records = std::max(2, valueOf("--records=").toInt());
         else if (arg.startsWith("--data="))
             options().dataFolder = QString::fromLocal8Bit(valueOf("--data="));
+        else if (arg.startsWith("--write-settings="))
+            options().settingsOnly = QString::fromLocal8Bit(valueOf("--write-settings="));
         else
             argv[kept++] = argv[i];
     }
@@ -335,17 +449,39 @@ void printSummary()
                     get("rss_form7_mb"), get("rss_bare_mb"), get("rss_ratio"),
                     verdict(get("rss_ratio") <= 1.5));
     }
+    if (get("open_heap_mb") >= 0)
+        std::printf("  diary open       %.1f MB of heap kept (see DiaryOpen for its time)\n",
+                    get("open_heap_mb"));
     if (get("step_median_us") >= 0)
         std::printf("  day step         median %.1f us, p99 %.1f us (aim < 2 ms: %s)\n",
                     get("step_median_us"), get("step_p99_us"), verdict(get("step_median_us") < 2000));
     if (get("step_painted_median_us") >= 0)
         std::printf("  day step+paint   median %.1f us, p99 %.1f us\n", get("step_painted_median_us"),
                     get("step_painted_p99_us"));
-    if (get("idle_form7_percent") >= 0)
-        std::printf("  idle CPU         Form7 %.4f %% of one core (%.1f wake-ups/s), bare calendar %.4f %% "
-                    "(%.1f wake-ups/s), over %.0f s (aim < 0.1 %%: %s)\n",
-                    get("idle_form7_percent"), get("idle_form7_wakeups"), get("idle_bare_percent"),
-                    get("idle_bare_wakeups"), get("idle_seconds"), verdict(get("idle_form7_percent") < 0.1));
+    if (get("timer1_us") >= 0 && get("timer2_us") >= 0)
+        std::printf(
+            "  timer ticks      Timer1 %.1f us every 380 ms, Timer2 %.1f us every 500 ms: %.4f %% of one "
+            "core before any repaint\n",
+            get("timer1_us"), get("timer2_us"),
+            100.0 * (get("timer1_us") * 1000.0 / 380.0 + get("timer2_us") * 2.0) / 1e6);
+    if (get("clock_second_us") >= 0)
+        std::printf("  clock second     %.1f us for the new text and its repaint, once a second\n",
+                    get("clock_second_us"));
+    if (get("idle_form7_percent") >= 0) {
+        std::printf(
+            "  idle CPU         Form7 %.4f %% of one core over %.0f s (aim < 0.1 %%: %s), measured from 2 s "
+            "after the first frame\n",
+            get("idle_form7_percent"), get("idle_seconds"), verdict(get("idle_form7_percent") < 0.1));
+        for (const char* name : {"form7", "bare", "timers"}) {
+            const std::string key = std::string("idle_") + name;
+            std::printf("     %-13s %.4f %% (user %.4f %%, system %.4f %%), %.2f wake-ups/s\n",
+                        std::string(name) == "form7"  ? "Form7"
+                        : std::string(name) == "bare" ? "bare calendar"
+                                                      : "empty timers",
+                        get((key + "_percent").c_str()), get((key + "_user_percent").c_str()),
+                        get((key + "_system_percent").c_str()), get((key + "_wakeups").c_str()));
+        }
+    }
     std::fflush(stdout);
 }
 
@@ -375,20 +511,29 @@ int main(int argc, char** argv)
                 qPrintable(options().dataFolder),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - generation).count());
     QTemporaryDir store;
-    options().settingsFile = store.filePath(QStringLiteral("settings.ini"));
+    options().settingsFile = options().settingsOnly.isEmpty() ? store.filePath(QStringLiteral("settings.ini"))
+                                                              : options().settingsOnly;
     if (!bench::writeStartSettings(options().settingsFile, options().dataFolder)) {
         std::fprintf(stderr, "cannot write the settings store %s\n", qPrintable(options().settingsFile));
         return 1;
+    }
+    if (!options().settingsOnly.isEmpty()) {
+        std::printf("settings for form7_start in %s\n", qPrintable(options().settingsFile));
+        return 0;
     }
 
     benchmark::RegisterBenchmark("StartupSideBySide", StartupSideBySide)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DiaryOpen", DiaryOpen)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("DayStep", DayStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("DayStepPainted", DayStepPainted)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Timer1Tick", Timer1Tick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Timer2Tick", Timer2Tick)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ClockSecond", ClockSecond)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("IdleCpu", IdleCpu)
         ->Iterations(1)
         ->UseManualTime()

@@ -3,7 +3,7 @@
 // memory then, and ends. With --idle SECONDS it stays that long afterwards, timers
 // running, and prints the CPU time it took.
 //
-//   form7_start --settings FILE.ini [--idle SECONDS]
+//   form7_start --settings FILE.ini [--idle SECONDS [--settle SECONDS]]
 
 #include "probe.h"
 
@@ -19,15 +19,18 @@ int main(int argc, char** argv)
     const qint64 entered = almarin::bench::monotonicNs();
     QString settings;
     double idleSeconds = 0;
+    double settleSeconds = 2;
     for (int i = 1; i + 1 < argc; i += 2) {
         const QByteArray name = argv[i];
         if (name == "--settings")
             settings = QString::fromLocal8Bit(argv[i + 1]);
         else if (name == "--idle")
             idleSeconds = QByteArray(argv[i + 1]).toDouble();
+        else if (name == "--settle")
+            settleSeconds = QByteArray(argv[i + 1]).toDouble();
     }
     if (settings.isEmpty()) {
-        std::fprintf(stderr, "usage: form7_start --settings FILE.ini [--idle SECONDS]\n");
+        std::fprintf(stderr, "usage: form7_start --settings FILE.ini [--idle SECONDS [--settle SECONDS]]\n");
         return 2;
     }
     almarin::useSettingsFile(settings);
@@ -47,10 +50,14 @@ int main(int argc, char** argv)
                 QCoreApplication::exit(0);
                 return;
             }
-            idle.start();
-            QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
-                idle.print();
-                QCoreApplication::exit(0);
+            // What the first moments after showing do once (activation, windows created on
+            // first use, the first ticks) is not idling: the measurement starts later.
+            QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&] {
+                idle.start();
+                QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
+                    idle.print();
+                    QCoreApplication::exit(0);
+                });
             });
         });
         window.show();

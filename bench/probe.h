@@ -60,13 +60,20 @@ inline qint64 statusKb(const char* name)
     return -1;
 }
 
-// User plus system CPU time of the whole process (every thread), in seconds.
-inline double processCpuSeconds()
+// User and system CPU time of the whole process (every thread), in seconds.
+struct CpuTimes
+{
+    double user = 0;
+    double system = 0;
+    double total() const { return user + system; }
+};
+
+inline CpuTimes processCpuTimes()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 // Calls `shown` once, right after the window's first expose has been handled: by then the
@@ -128,17 +135,20 @@ class IdleMeter
   public:
     void start()
     {
-        m_cpu = processCpuSeconds();
+        m_cpu = processCpuTimes();
         m_wall = monotonicNs();
         m_switches = voluntarySwitches();
     }
     void print() const
     {
         const double wall = double(monotonicNs() - m_wall) / 1e9;
-        const double cpu = processCpuSeconds() - m_cpu;
-        std::printf("idle_wall_s=%.3f idle_cpu_s=%.4f idle_cpu_percent=%.4f wakeups_per_s=%.2f\n", wall, cpu,
-                    wall > 0 ? 100.0 * cpu / wall : 0.0,
-                    wall > 0 ? double(voluntarySwitches() - m_switches) / wall : 0.0);
+        const CpuTimes now = processCpuTimes();
+        const double cpu = now.total() - m_cpu.total();
+        std::printf(
+            "idle_wall_s=%.3f idle_cpu_s=%.4f idle_user_s=%.4f idle_system_s=%.4f idle_cpu_percent=%.4f "
+            "wakeups_per_s=%.2f\n",
+            wall, cpu, now.user - m_cpu.user, now.system - m_cpu.system, wall > 0 ? 100.0 * cpu / wall : 0.0,
+            wall > 0 ? double(voluntarySwitches() - m_switches) / wall : 0.0);
         std::fflush(stdout);
     }
 
@@ -149,7 +159,7 @@ class IdleMeter
         getrusage(RUSAGE_SELF, &usage);
         return usage.ru_nvcsw;
     }
-    double m_cpu = 0;
+    CpuTimes m_cpu;
     qint64 m_wall = 0;
     long m_switches = 0;
 };
