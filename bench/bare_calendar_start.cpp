@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv)
 {
-    const qint64 entered = almarin::bench::monotonicNs();
+    almarin::bench::StartMoments moments;
+    moments.mainEntered = almarin::bench::monotonicNs();
     double idleSeconds = 0;
     double settleSeconds = 2;
     bool emptyTimers = false;
@@ -32,11 +33,13 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
+    moments.appCreated = almarin::bench::monotonicNs();
     QCalendarWidget window;
     window.setWindowTitle(QStringLiteral("Almarin"));
+    moments.windowCreated = almarin::bench::monotonicNs();
     almarin::bench::IdleMeter idle;
     almarin::bench::FirstFrameProbe probe(&window, [&] {
-        almarin::bench::printShownLine(entered);
+        almarin::bench::printShownLine(moments);
         if (idleSeconds <= 0) {
             QCoreApplication::exit(0);
             return;

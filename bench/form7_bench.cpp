@@ -112,6 +112,10 @@ struct StartFigures
     double toShownMs = 0;     // process start requested .. first frame handled
     double mainToShownMs = 0; // main() entered .. first frame handled
     double rssKb = 0;
+    double loadMs = 0;   // process start requested .. main() entered
+    double appMs = 0;    // main() .. application object made
+    double createMs = 0; // application object .. window made
+    double showMs = 0;   // window made .. first frame handled
 };
 
 // Runs a start-up program once. The time is taken just before the process is asked for,
@@ -141,6 +145,13 @@ bool runStart(const QString& program, const QStringList& arguments, StartFigures
     out->toShownMs = (shown - double(requested)) / 1e6;
     out->mainToShownMs = (shown - pairs.at(QStringLiteral("main_ns"))) / 1e6;
     out->rssKb = pairs.at(QStringLiteral("rss_kb"));
+    const double mainNs = pairs.at(QStringLiteral("main_ns"));
+    const double appNs = pairs.at(QStringLiteral("app_ns"));
+    const double createdNs = pairs.at(QStringLiteral("created_ns"));
+    out->loadMs = (mainNs - double(requested)) / 1e6;
+    out->appMs = (appNs - mainNs) / 1e6;
+    out->createMs = (createdNs - appNs) / 1e6;
+    out->showMs = (shown - createdNs) / 1e6;
     return true;
 }
 
@@ -150,6 +161,7 @@ void StartupSideBySide(benchmark::State& state)
     const QString bare = siblingProgram("bare_calendar_start");
     const QStringList form7Arguments = {QStringLiteral("--settings"), options().settingsFile};
     std::vector<double> form7Ms, bareMs, form7MainMs, bareMainMs, form7Rss, bareRss;
+    std::map<std::string, std::vector<double>> phases;
     for (auto _ : state) {
         QString error;
         StartFigures figure;
@@ -170,6 +182,11 @@ void StartupSideBySide(benchmark::State& state)
                 (mainWindow ? form7Ms : bareMs).push_back(figure.toShownMs);
                 (mainWindow ? form7MainMs : bareMainMs).push_back(figure.mainToShownMs);
                 (mainWindow ? form7Rss : bareRss).push_back(figure.rssKb);
+                const std::string who = mainWindow ? "form7" : "bare";
+                phases[who + "_load"].push_back(figure.loadMs);
+                phases[who + "_app"].push_back(figure.appMs);
+                phases[who + "_create"].push_back(figure.createMs);
+                phases[who + "_show"].push_back(figure.showMs);
             }
         }
         state.SetIterationTime(median(form7Ms) / 1000.0);
@@ -178,6 +195,8 @@ void StartupSideBySide(benchmark::State& state)
     f["start_form7_ms"] = median(form7Ms);
     f["start_bare_ms"] = median(bareMs);
     f["start_ratio"] = f["start_form7_ms"] / f["start_bare_ms"];
+    for (const auto& [phase, values] : phases)
+        f["phase_" + phase] = median(values);
     f["start_form7_main_ms"] = median(form7MainMs);
     f["start_bare_main_ms"] = median(bareMainMs);
     f["start_form7_min_ms"] = *std::min_element(form7Ms.begin(), form7Ms.end());
@@ -352,21 +371,21 @@ void IdleCpu(benchmark::State& state)
             const char* name;
             QString program;
             QStringList arguments;
-            std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-            std::map<QString, double> figures = {};
-        } idlers[3] = {
-            {"form7",
-             siblingProgram("form7_start"),
-             {QStringLiteral("--settings"), settings, QStringLiteral("--idle"), seconds},
-             {},
-             {}},
-            {"bare", siblingProgram("bare_calendar_start"), {QStringLiteral("--idle"), seconds}, {}, {}},
-            {"timers",
-             siblingProgram("bare_calendar_start"),
-             {QStringLiteral("--idle"), seconds, QStringLiteral("--timers")},
-             {},
-             {}},
+            std::unique_ptr<QProcess> process;
+            std::map<QString, double> figures;
         };
+        Idler idlers[3];
+        idlers[0].name = "form7";
+        idlers[0].program = siblingProgram("form7_start");
+        idlers[0].arguments = {QStringLiteral("--settings"), settings, QStringLiteral("--idle"), seconds};
+        idlers[1].name = "bare";
+        idlers[1].program = siblingProgram("bare_calendar_start");
+        idlers[1].arguments = {QStringLiteral("--idle"), seconds};
+        idlers[2].name = "timers";
+        idlers[2].program = siblingProgram("bare_calendar_start");
+        idlers[2].arguments = {QStringLiteral("--idle"), seconds, QStringLiteral("--timers")};
+        for (Idler& idler : idlers)
+            idler.process = std::make_unique<QProcess>();
         for (Idler& idler : idlers)
             idler.process->start(idler.program, idler.arguments);
         const int limit = int(options().idleSeconds * 1000) + 90000;
@@ -445,6 +464,12 @@ void printSummary()
                     "bare %.1f ms\n",
                     get("start_form7_main_ms"), get("start_bare_main_ms"), get("start_form7_min_ms"),
                     get("start_bare_min_ms"));
+        std::printf(
+            "                   phases (medians): process load %.1f / %.1f ms, application object %.1f / "
+            "%.1f ms, window made %.1f / %.1f ms, shown to first frame %.1f / %.1f ms (Form7 / bare)\n",
+            get("phase_form7_load"), get("phase_bare_load"), get("phase_form7_app"), get("phase_bare_app"),
+            get("phase_form7_create"), get("phase_bare_create"), get("phase_form7_show"),
+            get("phase_bare_show"));
         std::printf("  resident memory  Form7 %.1f MB, bare calendar %.1f MB, ratio %.2f (aim <= 1.5: %s)\n",
                     get("rss_form7_mb"), get("rss_bare_mb"), get("rss_ratio"),
                     verdict(get("rss_ratio") <= 1.5));

@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv)
 {
-    const qint64 entered = almarin::bench::monotonicNs();
+    almarin::bench::StartMoments moments;
+    moments.mainEntered = almarin::bench::monotonicNs();
     QString settings;
     double idleSeconds = 0;
     double settleSeconds = 2;
@@ -37,15 +38,17 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
+    moments.appCreated = almarin::bench::monotonicNs();
     int result = 0;
     {
         // The main window as the start-up creates it: through the window registry, hidden,
         // then shown.
         auto& registry = almarin::WindowRegistry::instance();
         almarin::Form7& window = registry.get<almarin::Form7>();
+        moments.windowCreated = almarin::bench::monotonicNs();
         almarin::bench::IdleMeter idle;
         almarin::bench::FirstFrameProbe probe(&window, [&] {
-            almarin::bench::printShownLine(entered);
+            almarin::bench::printShownLine(moments);
             if (idleSeconds <= 0) {
                 QCoreApplication::exit(0);
                 return;

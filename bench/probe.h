@@ -119,11 +119,21 @@ class FirstFrameProbe : public QObject
     bool m_fired = false;
 };
 
-// The line a start-up program prints once its window is shown; the driver reads it.
-inline void printShownLine(qint64 mainEnteredNs)
+// The moments of a start-up, on the monotonic clock.
+struct StartMoments
 {
-    std::printf("shown_ns=%lld main_ns=%lld since_start_ms=%.1f rss_kb=%lld hwm_kb=%lld\n",
-                static_cast<long long>(monotonicNs()), static_cast<long long>(mainEnteredNs),
+    qint64 mainEntered = 0;   // main() begins
+    qint64 appCreated = 0;    // the application object exists
+    qint64 windowCreated = 0; // the window exists, not yet shown
+};
+
+// The line a start-up program prints once its window is shown; the driver reads it.
+inline void printShownLine(const StartMoments& moments)
+{
+    std::printf("shown_ns=%lld main_ns=%lld app_ns=%lld created_ns=%lld since_start_ms=%.1f rss_kb=%lld "
+                "hwm_kb=%lld\n",
+                static_cast<long long>(monotonicNs()), static_cast<long long>(moments.mainEntered),
+                static_cast<long long>(moments.appCreated), static_cast<long long>(moments.windowCreated),
                 msSinceProcessStart(), static_cast<long long>(statusKb("VmRSS")),
                 static_cast<long long>(statusKb("VmHWM")));
     std::fflush(stdout);
