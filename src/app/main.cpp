@@ -1,13 +1,20 @@
+#include "app/startup.h"
+
 #include <QApplication>
-#include <QCalendarWidget>
+#include <QLocale>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
-    // Placeholder until the main window exists.
-    QCalendarWidget window;
-    window.setWindowTitle(QStringLiteral("Almarin"));
-    window.show();
-    return app.exec();
+    // A desk without a chosen language (the "C" locale) still gets Czech day and month
+    // names; any locale the user did choose is kept.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    int result = 1;
+    if (almarin::Main())
+        result = QApplication::exec();
+    // The windows go before the application object does.
+    almarin::WindowRegistry::instance().unloadAll();
+    return result;
 }

@@ -25,6 +25,26 @@ const char16_t* highHalf(CodePage page)
     return codepages::kCp1250High;
 }
 
+// Every byte's character, for decoding.
+using ByteTable = std::array<char16_t, 256>;
+
+ByteTable makeByteTable(CodePage page)
+{
+    ByteTable table;
+    const char16_t* high = highHalf(page);
+    for (int i = 0; i < 256; ++i)
+        table[i] = i < 0x80 ? char16_t(i) : high[i - 0x80];
+    return table;
+}
+
+const ByteTable& byteTable(CodePage page)
+{
+    static const std::array<ByteTable, 5> tables = {
+        makeByteTable(CodePage::Cp437), makeByteTable(CodePage::Cp850), makeByteTable(CodePage::Cp852),
+        makeByteTable(CodePage::Cp1250), makeByteTable(CodePage::Cp1252)};
+    return tables[static_cast<int>(page)];
+}
+
 // Characters of the high half sorted by code, for encoding.
 using ReverseTable = std::array<std::pair<char16_t, uchar>, 128>;
 
@@ -86,13 +106,12 @@ QString codePageName(CodePage page)
 
 QString decodeText(CodePage page, const char* data, int length)
 {
-    const char16_t* high = highHalf(page);
+    const char16_t* table = byteTable(page).data();
     QString text(length, Qt::Uninitialized);
-    QChar* out = text.data();
-    for (int i = 0; i < length; ++i) {
-        const auto byte = static_cast<uchar>(data[i]);
-        out[i] = byte < 0x80 ? QChar(byte) : QChar(high[byte - 0x80]);
-    }
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    const auto* in = reinterpret_cast<const uchar*>(data);
+    for (int i = 0; i < length; ++i)
+        out[i] = table[in[i]];
     return text;
 }
 

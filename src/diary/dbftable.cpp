@@ -277,6 +277,10 @@ bool parseHeader(const QByteArray& head, qint64 fileSize, Header* out, QString* 
         return false;
     }
     const qint64 held = (fileSize - out->headerLength) / out->recordLength;
+    if (held > std::numeric_limits<int>::max() / 2) {
+        *fault = QStringLiteral("soubor je příliš velký (%1 bajtů)").arg(fileSize);
+        return false;
+    }
     if (qint64(out->storedCount) > held) {
         *fault = QStringLiteral("hlavička udává %1 záznamů, ale soubor jich obsahuje jen %2 (je zkrácený)")
                      .arg(out->storedCount)
@@ -372,6 +376,22 @@ bool readAt(QFile& file, qint64 pos, qint64 length, QByteArray* out)
 bool writeAt(QFile& file, qint64 pos, const QByteArray& bytes)
 {
     return file.seek(pos) && file.write(bytes) == bytes.size();
+}
+
+// Opens a file for reading the whole table. Where the user may write to it, it is
+// opened for writing too (nothing is written) and locked, so that no writer is halfway
+// through a change while it is read.
+bool openLockedForReading(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error)
+{
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        lock = std::make_unique<platform::FileLock>(file);
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.fileName(), QStringLiteral("soubor nelze otevřít (%1)").arg(file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -691,7 +711,10 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
         setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
         return false;
     }
-    QByteArray data = file.readAll();
+    // The header first: a writer stores its records before it counts them, so the rest
+    // of the file, read after the header, holds at least the records counted there.
+    QByteArray data = file.read(kFileHeaderSize);
+    data += file.readAll();
     if (file.error() != QFileDevice::NoError) {
         setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
         return false;
@@ -757,10 +780,9 @@ std::unique_ptr<DbfTable> DbfTable::open(const QString& path, const TableLayout&
         return nullptr;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, path, QStringLiteral("soubor nelze otevřít (%1)").arg(file.errorString()));
+    std::unique_ptr<platform::FileLock> lock;
+    if (!openLockedForReading(file, lock, error))
         return nullptr;
-    }
     std::unique_ptr<DbfTable> table(new DbfTable());
     table->d->path = path;
     table->d->layout = layout;
@@ -1037,13 +1059,7 @@ bool DbfTable::reload(QString* error)
 {
     QFile file(d->path);
     std::unique_ptr<platform::FileLock> lock;
-    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        lock = std::make_unique<platform::FileLock>(file);
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, d->path, QStringLiteral("soubor nelze otevřít (%1)").arg(file.errorString()));
-        return false;
-    }
-    return d->load(file, false, error);
+    return openLockedForReading(file, lock, error) && d->load(file, false, error);
 }
 
 const QVector<int>& DbfTable::rowsWithDate(int field, const QDate& date) const

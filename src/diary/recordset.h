@@ -14,8 +14,13 @@ namespace almarin {
 // sorted by a field. One object is shared by every window that moves it.
 //
 // Edits go into the current record's buffer (setValue) and are stored at the next move,
-// at update() and at close(). A record added with addNew() is pending and current until
-// then. Every change of the current record emits repositioned().
+// at update(), at close() and when the set is destroyed. A record added with addNew() is
+// pending and current until then; once stored it stays current. Every change of the
+// current record emits repositioned().
+//
+// Sets made by sorted() share the table: what one stores, the others read. A record
+// deleted through one set leaves every set; a record appended through one joins the end
+// of the others (a sorted set sorts it in at its next requery()).
 class RecordSet : public QObject
 {
     Q_OBJECT
@@ -47,20 +52,28 @@ class RecordSet : public QObject
     // The current record's values, pending edits included. Invalid without a current record.
     QVariant value(int field) const;
     QVariant value(const QString& fieldName) const;
+    // Puts a value into the current record's buffer. A value that the field cannot hold
+    // (another type, a text longer than the field or with a letter outside the table's
+    // code page) is refused: false, lastError() says why, the buffer stays as it was.
+    // An invalid QVariant stands for an empty field.
     bool setValue(int field, const QVariant& value);
     bool setValue(const QString& fieldName, const QVariant& value);
     bool isDirty() const;
     bool isNewPending() const;
 
     bool addNew();
-    bool update();        // stores a pending new record or edit now
-    void cancelUpdate();  // drops them
-    bool deleteCurrent(); // no current record afterwards (a pending new record is dropped)
-    bool requery();       // stores pending edits, takes in other writers' records, moves to the first
-    bool close();         // stores pending edits
+    bool update();       // stores a pending new record or edit now
+    void cancelUpdate(); // drops them
+    // No current record afterwards (a pending new record is dropped); the next moveNext()
+    // goes to the record that followed the deleted one.
+    bool deleteCurrent();
+    bool requery(); // stores pending edits, takes in other writers' records, moves to the first
+    bool close();   // stores pending edits
 
     // The first record in stored order whose D field `field` equals `date` becomes
     // current; without one the cursor is past the end. Answered from the table's index.
+    // False when nothing was found (lastError() empty) or a pending edit could not be
+    // stored (lastError() says why; the cursor stays).
     bool findFirst(const QDate& date, int field = 0);
     // The same search from the current record on (the current one included).
     bool findFromCurrent(const QDate& date, int field = 0);

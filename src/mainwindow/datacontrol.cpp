@@ -7,7 +7,13 @@ namespace almarin {
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
 
-DataControl::~DataControl() = default;
+DataControl::~DataControl()
+{
+    // The record set may outlive the connection (other windows share it); its last
+    // notifications are no longer ours.
+    if (m_recordset)
+        disconnect(m_recordset.get(), nullptr, this, nullptr);
+}
 
 QString DataControl::tablePath() const
 {

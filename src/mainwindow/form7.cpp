@@ -60,7 +60,11 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
     Timer2->start();
 }
 
-Form7::~Form7() = default;
+Form7::~Form7()
+{
+    // The record set stores a pending edit when it goes; the window is gone by then.
+    disconnect(Data1, nullptr, this, nullptr);
+}
 
 void Form7::createControls()
 {

@@ -272,7 +272,7 @@ class Form7 : public QMainWindow
 
     // Status bar and hints.
     void setHint(const QString& text);
-    bool hintFor(QObject* watched);
+    bool hintFor(QObject* watched, bool childUnderMouse);
     void writeClock();
     bool runTimer2Steps(QString* error);
 

@@ -38,7 +38,7 @@ bool isMenuShortcut(const QWidget* window, const QKeyEvent* key)
 
 } // namespace
 
-bool Form7::hintFor(QObject* watched)
+bool Form7::hintFor(QObject* watched, bool childUnderMouse)
 {
     struct Hint
     {
@@ -62,6 +62,10 @@ bool Form7::hintFor(QObject* watched)
                                  watched == Label2 || watched == StatusBar1 ||
                                  (watched->parent() == StatusBar1 && watched->isWidgetType());
     if (keyboardSurface) {
+        // A move that a control inside the surface passed on is that control's, not the
+        // surface's.
+        if (childUnderMouse)
+            return false;
         setHint(kKeyboardHint);
         return true;
     }
@@ -109,11 +113,20 @@ bool Form7::eventFilter(QObject* watched, QEvent* event)
         else if (watched == txtFields[1])
             txtFields_GotFocus(1);
         break;
-    case QEvent::MouseMove:
-        hintFor(watched);
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* surface = qobject_cast<QWidget*>(watched);
+        const QWidget* child = surface ? surface->childAt(mouse->position().toPoint()) : nullptr;
+        hintFor(watched, child != nullptr && child != Image2);
         break;
+    }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press that a control inside a frame passed on is no press on the frame.
+        const auto* surface = qobject_cast<QWidget*>(watched);
+        const QWidget* child = surface ? surface->childAt(mouse->position().toPoint()) : nullptr;
+        if (child && child != Image2)
+            break;
         if (mouse->button() != Qt::LeftButton && popupFor(watched, mouse->button()))
             return true;
         break;

@@ -282,8 +282,11 @@ bool Form7::popupFor(QObject* surface, Qt::MouseButton button)
 
 void Form7::mousePressEvent(QMouseEvent* event)
 {
-    if (!popupFor(centralWidget(), event->button()))
-        QMainWindow::mousePressEvent(event);
+    // Presses that the controls leave alone end here; the surfaces' own popups have been
+    // opened by then.
+    if (event->button() == Qt::LeftButton)
+        focusSlider();
+    QMainWindow::mousePressEvent(event);
 }
 
 void Form7::Form_Click()

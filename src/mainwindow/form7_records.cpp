@@ -15,6 +15,7 @@
 #include "platform/monthcalendar.h"
 #include "platform/services.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -59,6 +60,9 @@ void Form7::fillEditorsFromRecord()
     txtFields[0]->setText(date.isValid() ? ShortDateText(date) : QString());
     txtFields[1]->setText(text);
     Check2->setChecked(alert);
+    // The boxes show the beginning of their texts, with the cursor before it.
+    txtFields[0]->setCursorPosition(0);
+    txtFields[1]->setCursorPosition(0);
     m_filling = wasFilling;
 }
 
@@ -80,8 +84,20 @@ void Form7::storeTextEdit()
     if (m_filling)
         return;
     const std::shared_ptr<RecordSet> records = recordSet();
-    if (records && records->hasCurrent())
-        records->setValue(kTextField, txtFields[1]->text());
+    if (!records || !records->hasCurrent())
+        return;
+    if (records->setValue(kTextField, txtFields[1]->text()))
+        return;
+    // A letter that the diary's code page lacks is refused as the box refuses a 51st
+    // character: the box goes back to what the record holds, so that it never shows a
+    // text that would not be stored.
+    QLineEdit* box = txtFields[1];
+    const int cursor = box->cursorPosition();
+    const bool wasFilling = std::exchange(m_filling, true);
+    box->setText(records->value(kTextField).toString());
+    box->setCursorPosition(qMin(cursor, int(box->text().size())));
+    m_filling = wasFilling;
+    QApplication::beep();
 }
 
 void Form7::storeAlertEdit()
@@ -98,10 +114,8 @@ bool Form7::storePendingRecord()
     const std::shared_ptr<RecordSet> records = recordSet();
     if (!records || (!records->isDirty() && !records->isNewPending()))
         return true;
-    if (records->update())
-        return true;
-    showStoreFailure(records->lastError());
-    return false;
+    // A failure is reported by the record set's notification.
+    return records->update();
 }
 
 void Form7::showStoreFailure(const QString& error)
@@ -115,6 +129,8 @@ void Form7::Command5_Click()
     const std::shared_ptr<RecordSet> records = recordSet();
     if (!records || !records->addNew())
         return;
+    // The alert box shows no mark; the record says so too, rather than holding no value.
+    records->setValue(kAlertField, false);
     txtFields[0]->setText(ShortDateText(selectedDate()));
     txtFields[1]->setFocus(Qt::OtherFocusReason);
 }

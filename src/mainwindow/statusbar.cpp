@@ -104,12 +104,16 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
             continue;
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton &&
-                m_panels[static_cast<size_t>(i)]->rect().contains(mouse->position().toPoint()))
+            const bool inside =
+                m_panels[static_cast<size_t>(i)]->rect().contains(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && !std::exchange(m_releaseEndsDoubleClick, false) &&
+                inside)
                 emit panelClick(i + 1);
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                m_releaseEndsDoubleClick = true;
                 emit panelDblClick(i + 1);
+            }
         }
         break;
     }

@@ -43,6 +43,7 @@ class StatusBar : public QStatusBar
   private:
     std::array<QLabel*, kPanelCount> m_panels{};
     QTimer* m_lockTimer = nullptr;
+    bool m_releaseEndsDoubleClick = false; // the release after a double click is no click
 };
 
 } // namespace almarin

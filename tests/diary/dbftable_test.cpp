@@ -327,8 +327,9 @@ TEST_F(TableTest, ValuesThatDoNotFitAreRefusedAndNothingIsWritten)
 
 TEST_F(TableTest, RecordStoredBeforeTheHeaderWasUpdatedIsKeptAndCountedAtTheNextWrite)
 {
-    RawTable raw =
-        diaryTable({diaryRecord("20240101", 'F', "counted"), diaryRecord("20240102", 'T', "left")});
+    RawTable raw = diaryTable({diaryRecord("20240101", 'F', "counted"), diaryRecord("20240102", 'T', "left")},
+                              kZaznam852);
+    raw.languageDriver = 0x1F;
     raw.count = 1;
     auto table = openRaw(raw);
     ASSERT_TRUE(table);
@@ -342,6 +343,8 @@ TEST_F(TableTest, RecordStoredBeforeTheHeaderWasUpdatedIsKeptAndCountedAtTheNext
     const QByteArray bytes = readBytes(path());
     EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x02\0\0\0", 4));
     EXPECT_EQ(bytes.size(), raw.bytes().size());
+    EXPECT_EQ(bytes.mid(8, 129 - 8), raw.bytes().mid(8, 129 - 8))
+        << "the rest of the header, its code page included";
 }
 
 TEST_F(TableTest, TornRecordIsIgnoredAndCutOffByTheNextWrite)

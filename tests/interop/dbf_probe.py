@@ -9,6 +9,8 @@
       text, deleted], ...]. The code page is a name ("cp1250") or a language-driver
       number ("0x64"); a language-driver byte given last is put into the header
       afterwards, as a program that does not know the byte would leave it.
+  dbf_probe.py append <table>
+      appends the records of the same JSON list to an existing diary table.
 """
 import datetime
 import json
@@ -48,12 +50,8 @@ def dump(path):
     sys.stdout.buffer.write(json.dumps(out, ensure_ascii=False).encode('utf-8'))
 
 
-def write(path, codepage, text_field, language_driver=None):
+def append_rows(table):
     rows = json.loads(sys.stdin.buffer.read().decode('utf-8'))
-    if codepage.startswith('0x'):
-        codepage = int(codepage, 16)
-    table = dbf.Table(path, 'DATUM D; UPOZORNIT L; %s C(50)' % text_field,
-                      codepage=codepage, dbf_type='db3')
     table.open(dbf.READ_WRITE)
     for date, alert, text, deleted in rows:
         day = datetime.date.fromisoformat(date) if date else None
@@ -61,6 +59,13 @@ def write(path, codepage, text_field, language_driver=None):
         if deleted:
             dbf.delete(table[-1])
     table.close()
+
+
+def write(path, codepage, text_field, language_driver=None):
+    if codepage.startswith('0x'):
+        codepage = int(codepage, 16)
+    append_rows(dbf.Table(path, 'DATUM D; UPOZORNIT L; %s C(50)' % text_field,
+                          codepage=codepage, dbf_type='db3'))
     if language_driver is not None:
         with open(path, 'r+b') as f:
             f.seek(29)
@@ -72,6 +77,8 @@ def main(argv):
         dump(argv[2])
     elif len(argv) in (5, 6) and argv[1] == 'write':
         write(*argv[2:])
+    elif len(argv) == 3 and argv[1] == 'append':
+        append_rows(dbf.Table(argv[2]))
     else:
         sys.stderr.write(__doc__)
         return 2

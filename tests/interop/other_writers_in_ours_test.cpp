@@ -5,8 +5,10 @@
 
 #include "readers.h"
 
+#include "app/datafolder.h"
 #include "diary/dbftable.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,7 +26,8 @@ const QList<DayRow> kRows = {
 };
 const QList<bool> kDeleted = {false, false, false, true, false};
 
-const DayRow kAddedByUs = {QDate(2031, 7, 17), true, QStringLiteral("Ó, ty úžasná ťapko – přidáno")};
+// Letters that both Czech code pages have (CP852 has no dash "–" nor quotes „“).
+const DayRow kAddedByUs = {QDate(2031, 7, 17), true, QStringLiteral("Ó, ty úžasná ťapko - přidáno")};
 
 QVector<QVariant> Values(const DayRow& row)
 {
@@ -89,11 +92,14 @@ TEST_P(PythonDbfTables, OpenInOursAndTakeOurRecords)
     EXPECT_EQ(reading.visible, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, PythonDbfTables,
-                         ::testing::Values(PythonCase{"cp1250", 0xC8, "cp1250"},
-                                           // python3-dbf's "cp852" is the byte of the Czech DOS tools
-                                           PythonCase{"cp852", 0x1F, "cp852"},
-                                           PythonCase{"0x64", 0x64, "cp852"}));
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, PythonDbfTables,
+    ::testing::Values(PythonCase{"cp1250", 0xC8, "cp1250"},
+                      // python3-dbf's "cp852" is the byte of the Czech DOS tools
+                      PythonCase{"cp852", 0x1F, "cp852"}, PythonCase{"0x64", 0x64, "cp852"}),
+    [](const ::testing::TestParamInfo<PythonCase>& info) {
+        return QStringLiteral("Byte%1").arg(info.param.languageDriver, 2, 16).toStdString();
+    });
 
 // A spreadsheet that saves the diary writes plain names and no code page (byte 0), its
 // text in Windows-1250.
@@ -120,7 +126,7 @@ TEST(SpreadsheetTables, SavedByLibreOfficeCalc)
     for (qsizetype i = 0; i < kRows.size(); ++i)
         if (!kDeleted.at(i))
             rows << kRows.at(i);
-    rows = interop::AsCalcSeesThem(rows);
+    rows = interop::AsCalcSavesThem(rows);
     QString error;
     ASSERT_TRUE(interop::WriteWithLibreOffice(path, rows, folder.path(), &error)) << error.toStdString();
 
@@ -129,6 +135,47 @@ TEST(SpreadsheetTables, SavedByLibreOfficeCalc)
     EXPECT_EQ(table->languageDriver(), 0);
     EXPECT_EQ(table->fields().at(2).name, QStringLiteral("Z_ZNAM"));
     ExpectRows(*table, rows, QList<bool>(rows.size(), false));
+}
+
+// Another program appends to the diary while ours has it open: our next append goes
+// after its records, and every program then reads all of them.
+TEST(AnotherWriter, AppendsWhileOursHasTheTableOpen)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(kDiaryFileName);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ALMARIN_SOURCE_DIR "/data/") + kDiaryFileName, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    const QList<DayRow> ours = {{QDate(2026, 12, 24), true, QStringLiteral("náš první")},
+                                {QDate(2026, 12, 25), false, QStringLiteral("náš druhý")}};
+    const QList<DayRow> theirs = {{QDate(2026, 12, 26), true, QStringLiteral("cizí – smazaný")},
+                                  {QDate(2026, 12, 27), false, QStringLiteral("cizí žluťoučký")}};
+    const QList<bool> theirsDeleted = {true, false};
+    const DayRow oursAfter = {QDate(2026, 12, 28), std::nullopt, QStringLiteral("náš po cizích")};
+
+    QString error;
+    std::unique_ptr<DbfTable> table = DbfTable::open(path, TableLayout::diary(), &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    for (const DayRow& row : ours)
+        ASSERT_GE(table->append(Values(row), &error), 0) << error.toStdString();
+    ASSERT_TRUE(interop::AppendWithPythonDbf(path, theirs, theirsDeleted, &error)) << error.toStdString();
+
+    ASSERT_EQ(table->append(Values(oursAfter), &error), 4) << error.toStdString();
+    ASSERT_TRUE(table->reload(&error)) << error.toStdString();
+    const QList<DayRow> all = {ours.at(0), ours.at(1), theirs.at(0), theirs.at(1), oursAfter};
+    const QList<bool> deleted = {false, false, true, false, false};
+    ExpectRows(*table, all, deleted);
+
+    QList<DayRow> visible = all;
+    visible.removeAt(2);
+    const interop::TableReading python = interop::ReadWithPythonDbf(path);
+    ASSERT_TRUE(python.error.isEmpty()) << python.error.toStdString();
+    EXPECT_EQ(python.deleted, deleted);
+    EXPECT_EQ(python.visible, visible);
+    const interop::TableReading shapelib = interop::ReadWithShapelib(path);
+    ASSERT_TRUE(shapelib.error.isEmpty()) << shapelib.error.toStdString();
+    EXPECT_EQ(shapelib.deleted, deleted);
+    EXPECT_EQ(shapelib.visible, visible);
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(OurTableInOtherReaders, LibreOffice)
                                               {QStringLiteral("UPOZORNIT"), 'L', 0},
                                               {QStringLiteral("ZÁZNAM"), 'C', 50}};
     EXPECT_EQ(reading.fields, expected);
-    EXPECT_EQ(reading.visible, interop::AsCalcSeesThem(written.visible()));
+    EXPECT_EQ(reading.visible, written.visible());
 }
 
 } // namespace

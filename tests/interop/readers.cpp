@@ -342,9 +342,9 @@ TableReading ReadWithLibreOffice(const QString& path, const QString& workFolder)
     return reading;
 }
 
-bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QString& textFieldName,
-                        const QList<DayRow>& rows, const QList<bool>& deleted,
-                        const QString& languageDriverAfterwards, QString* error)
+namespace {
+
+QByteArray RowsAsJson(const QList<DayRow>& rows, const QList<bool>& deleted)
 {
     QJsonArray list;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -356,16 +356,35 @@ bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QStr
             deleted.value(i, false),
         });
     }
-    QStringList arguments = {ProbeScript(), QStringLiteral("write"), path, codePage, textFieldName};
-    if (!languageDriverAfterwards.isEmpty())
-        arguments << languageDriverAfterwards;
-    const ProgramResult run =
-        Run(DebianPython(), arguments, QJsonDocument(list).toJson(QJsonDocument::Compact));
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+bool RunProbe(const QStringList& arguments, const QByteArray& input, QString* error)
+{
+    const ProgramResult run = Run(DebianPython(), QStringList{ProbeScript()} + arguments, input);
     if (!run.ok()) {
         *error = run.describe(QStringLiteral("python3-dbf"));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QString& textFieldName,
+                        const QList<DayRow>& rows, const QList<bool>& deleted,
+                        const QString& languageDriverAfterwards, QString* error)
+{
+    QStringList arguments = {QStringLiteral("write"), path, codePage, textFieldName};
+    if (!languageDriverAfterwards.isEmpty())
+        arguments << languageDriverAfterwards;
+    return RunProbe(arguments, RowsAsJson(rows, deleted), error);
+}
+
+bool AppendWithPythonDbf(const QString& path, const QList<DayRow>& rows, const QList<bool>& deleted,
+                         QString* error)
+{
+    return RunProbe({QStringLiteral("append"), path}, RowsAsJson(rows, deleted), error);
 }
 
 bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const QString& workFolder,
@@ -421,7 +440,7 @@ bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const 
     return true;
 }
 
-QList<DayRow> AsCalcSeesThem(QList<DayRow> rows)
+QList<DayRow> AsCalcSavesThem(QList<DayRow> rows)
 {
     for (DayRow& row : rows)
         if (!row.alert)

@@ -70,13 +70,17 @@ bool WriteWithPythonDbf(const QString& path, const QString& codePage, const QStr
                         const QList<DayRow>& rows, const QList<bool>& deleted,
                         const QString& languageDriverAfterwards, QString* error);
 
+// Appends records to an existing table with python3-dbf, as another program would.
+bool AppendWithPythonDbf(const QString& path, const QList<DayRow>& rows, const QList<bool>& deleted,
+                         QString* error);
+
 // Lets LibreOffice Calc save a CSV of diary records (header "DATUM,D", "UPOZORNIT,L",
 // "ZÁZNAM,C,50") as a dBASE table, as a user saving the diary from the spreadsheet does.
 bool WriteWithLibreOffice(const QString& path, const QList<DayRow>& rows, const QString& workFolder,
                           QString* error);
 
-// Calc has no empty truth value: a mark without a value reads and saves as FALSE there.
-QList<DayRow> AsCalcSeesThem(QList<DayRow> rows);
+// Calc saves an empty truth-value cell as FALSE ("F"): the rows as they come back from it.
+QList<DayRow> AsCalcSavesThem(QList<DayRow> rows);
 
 // Where the programs are; empty when missing.
 QString DebianPython();

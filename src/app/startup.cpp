@@ -1,0 +1,138 @@
+#include "app/startup.h"
+
+#include "about/uvod.h"
+#include "app/datafolder.h"
+#include "app/messages.h"
+#include "app/settingsstore.h"
+#include "mainwindow/fload.h"
+#include "mainwindow/form7.h"
+#include "platform/clock.h"
+#include "platform/services.h"
+#include "settings/fset.h"
+#include "settings/ftool.h"
+#include "users/flogin.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
+#include <exception>
+
+namespace almarin {
+
+namespace {
+
+// The waiting loops sleep this long between two rounds of event processing.
+constexpr unsigned long kWaitSliceMs = 5;
+
+std::function<void()>& endProgramHandler()
+{
+    static std::function<void()> handler = [] { QCoreApplication::exit(0); };
+    return handler;
+}
+
+bool SomeWindowShown()
+{
+    auto& registry = WindowRegistry::instance();
+    const FLogin* signIn = registry.find<FLogin>();
+    const Form7* main = registry.find<Form7>();
+    return (signIn && signIn->isVisible()) || (main && main->isVisible());
+}
+
+} // namespace
+
+bool ReadFlag(const SettingKey& key)
+{
+    const std::optional<bool> fallback = settingToBool(QString::fromUtf8(key.defaultValue));
+    return settingToBool(key.read()).value_or(fallback.value_or(false));
+}
+
+void ShowStartupError(const QString& description)
+{
+    platform::MessageRequest request;
+    request.text = QStringLiteral("Vyskytla se chyba. \r\n") + description;
+    request.title = MessageTitle(QStringLiteral("Chyba!"));
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Exclamation;
+    platform::dialogs().message(request);
+}
+
+void WaitProcessingEvents(double seconds)
+{
+    try {
+        const qint64 pause = qRound64(seconds * 1000.0);
+        const QDateTime start = platform::clock().now();
+        QElapsedTimer real;
+        real.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (start.msecsTo(platform::clock().now()) >= pause || real.elapsed() >= pause)
+                return;
+            QThread::msleep(kWaitSliceMs);
+        }
+    } catch (const std::exception&) {
+        // A failure while waiting only ends the wait.
+    }
+}
+
+void ShowToolbarIfChecked()
+{
+    auto& registry = WindowRegistry::instance();
+    const Form7* main = registry.find<Form7>();
+    if (!main || !main->Zobtool || !main->Zobtool->isChecked())
+        return;
+    FTool& toolbar = registry.get<FTool>();
+    if (!toolbar.isVisible())
+        toolbar.show();
+}
+
+void ShowSplash()
+{
+    if (!ReadFlag(keys::ShowSplash))
+        return;
+    auto& registry = WindowRegistry::instance();
+    registry.get<Form7>();
+    registry.get<Uvod>().show();
+    WaitProcessingEvents(kSplashSeconds);
+    // A key press or a click may have closed the splash already; its unload step runs once.
+    if (Uvod* splash = registry.find<Uvod>())
+        splash->Unload();
+    registry.unload<Uvod>();
+    registry.get<FSet>();
+}
+
+bool Main()
+{
+    try {
+#ifndef Q_OS_WIN
+        QString error;
+        if (!SupplyFirstTables(ShippedDataFolder(), &error))
+            ShowStartupError(error);
+#endif
+        if (ReadFlag(keys::FirstStart))
+            ShowPathsDialog();
+        ShowSplash();
+        auto& registry = WindowRegistry::instance();
+        if (ReadFlag(keys::ShowSignIn))
+            registry.get<FLogin>().show();
+        else
+            registry.get<Form7>().show();
+    } catch (const std::exception& failure) {
+        ShowStartupError(QString::fromLocal8Bit(failure.what()));
+    }
+    return SomeWindowShown();
+}
+
+void EndProgram()
+{
+    if (endProgramHandler())
+        endProgramHandler()();
+}
+
+std::function<void()> setEndProgramHandler(std::function<void()> handler)
+{
+    return std::exchange(endProgramHandler(), std::move(handler));
+}
+
+} // namespace almarin
