@@ -55,7 +55,8 @@ struct Options
     int records = 100000;
     QString dataFolder;
     QString settingsFile;
-    QString settingsOnly; // write the diary and this settings file, measure nothing
+    QProcessEnvironment childEnvironment; // the start-up programs' environment
+    QString settingsOnly;                 // write the diary and this settings file, measure nothing
 };
 
 Options& options()
@@ -125,6 +126,7 @@ bool runStart(const QString& program, const QStringList& arguments, StartFigures
     // A measuring tool of its own: the child is started as a program and its arguments
     // and its output is read back, which the program's launcher seam does not offer.
     QProcess child;
+    child.setProcessEnvironment(options().childEnvironment);
     child.setProgram(program);
     child.setArguments(arguments);
     const qint64 requested = bench::monotonicNs();
@@ -384,8 +386,10 @@ void IdleCpu(benchmark::State& state)
         idlers[2].name = "timers";
         idlers[2].program = siblingProgram("bare_calendar_start");
         idlers[2].arguments = {QStringLiteral("--idle"), seconds, QStringLiteral("--timers")};
-        for (Idler& idler : idlers)
+        for (Idler& idler : idlers) {
             idler.process = std::make_unique<QProcess>();
+            idler.process->setProcessEnvironment(options().childEnvironment);
+        }
         for (Idler& idler : idlers)
             idler.process->start(idler.program, idler.arguments);
         const int limit = int(options().idleSeconds * 1000) + 90000;
@@ -542,6 +546,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the settings store %s\n", qPrintable(options().settingsFile));
         return 1;
     }
+    // A first start outside Windows puts the shipped empty tables into the user's data
+    // folder; the started programs get a data home of their own for that.
+    options().childEnvironment = QProcessEnvironment::systemEnvironment();
+    options().childEnvironment.insert(QStringLiteral("XDG_DATA_HOME"),
+                                      store.filePath(QStringLiteral("data-home")));
     if (!options().settingsOnly.isEmpty()) {
         std::printf("settings for form7_start in %s\n", qPrintable(options().settingsFile));
         return 0;

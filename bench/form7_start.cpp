@@ -1,13 +1,15 @@
-// Starts the program straight into the main window over the diary that the settings
-// store names, prints the moment its first frame is on the screen and the resident
-// memory then, and ends. With --idle SECONDS it stays that long afterwards, timers
-// running, and prints the CPU time it took.
+// Starts the program as its main() does, over a settings store whose diary folder is
+// the big diary's and that skips the first-start paths dialog, the splash and the sign-in
+// window, so that the main window comes straight up. Prints the moment the main window's
+// first frame is on the screen and the resident memory then, and ends. With --idle
+// SECONDS it stays that long afterwards, timers running, and prints the CPU time it took.
 //
 //   form7_start --settings FILE.ini [--idle SECONDS [--settle SECONDS]]
 
 #include "probe.h"
 
 #include "app/settingsstore.h"
+#include "app/startup.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"
 
@@ -38,23 +40,21 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Almarin"));
+    almarin::bench::useCzechOnBareDesk();
     moments.appCreated = almarin::bench::monotonicNs();
-    int result = 0;
-    {
-        // The main window as the start-up creates it: through the window registry, hidden,
-        // then shown.
-        auto& registry = almarin::WindowRegistry::instance();
-        almarin::Form7& window = registry.get<almarin::Form7>();
-        moments.windowCreated = almarin::bench::monotonicNs();
-        almarin::bench::IdleMeter idle;
-        almarin::bench::FirstFrameProbe probe(&window, [&] {
+    almarin::bench::IdleMeter idle;
+    almarin::bench::FirstFrameProbe probe(
+        [] { return almarin::WindowRegistry::instance().find<almarin::Form7>(); },
+        [&] { moments.windowCreated = almarin::bench::monotonicNs(); },
+        [&] {
             almarin::bench::printShownLine(moments);
             if (idleSeconds <= 0) {
                 QCoreApplication::exit(0);
                 return;
             }
-            // What the first moments after showing do once (activation, windows created on
-            // first use, the first ticks) is not idling: the measurement starts later.
+            // What the first moments after showing do once (activation,
+            // windows created on first use, the first ticks) is not
+            // idling: the measurement starts later.
             QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&] {
                 idle.start();
                 QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
@@ -63,9 +63,10 @@ int main(int argc, char** argv)
                 });
             });
         });
-        window.show();
+    // The program's own start-up: with the settings above it shows the main window at once.
+    int result = 1;
+    if (almarin::Main())
         result = QApplication::exec();
-    }
     // The windows go before the application object does.
     almarin::WindowRegistry::instance().unloadAll();
     return result;

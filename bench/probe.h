@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QPointer>
+#include <QLocale>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -76,26 +76,37 @@ inline CpuTimes processCpuTimes()
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-// Calls `shown` once, right after the window's first expose has been handled: by then the
-// window has painted its first frame and handed it to the window system.
+// Watches the whole application for one window, whoever creates it: `showing` is called
+// when it is first shown (it exists then, nothing painted yet) and `shown` once, right
+// after its first expose has been handled: by then the window has painted its first
+// frame and handed it to the window system.
 class FirstFrameProbe : public QObject
 {
   public:
-    FirstFrameProbe(QWidget* window, std::function<void()> shown)
-        : m_window(window), m_shown(std::move(shown))
+    FirstFrameProbe(std::function<QWidget*()> target, std::function<void()> showing,
+                    std::function<void()> shown)
+        : m_target(std::move(target)), m_showing(std::move(showing)), m_shown(std::move(shown))
     {
-        window->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_window && watched == m_window && event->type() == QEvent::WinIdChange)
-            watchHandle();
-        if (m_window && watched == m_window && event->type() == QEvent::Show)
-            watchHandle();
-        if (!m_fired && watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
+        if (m_fired || (event->type() != QEvent::Show && event->type() != QEvent::Expose))
+            return false;
+        QWidget* target = m_target();
+        if (!target)
+            return false;
+        if (event->type() == QEvent::Show && watched == target && !m_showSeen) {
+            m_showSeen = true;
+            if (m_showing)
+                m_showing();
+        }
+        if (event->type() == QEvent::Expose && watched == target->windowHandle() &&
+            target->windowHandle()->isExposed()) {
             m_fired = true;
+            QCoreApplication::instance()->removeEventFilter(this);
             // Queued: it runs once the expose (and the paint and flush it triggers) is done.
             QMetaObject::invokeMethod(
                 this, [this] { m_shown(); }, Qt::QueuedConnection);
@@ -104,27 +115,27 @@ class FirstFrameProbe : public QObject
     }
 
   private:
-    void watchHandle()
-    {
-        QWindow* handle = m_window->windowHandle();
-        if (!handle || handle == m_handle)
-            return;
-        m_handle = handle;
-        handle->installEventFilter(this);
-    }
-
-    QPointer<QWidget> m_window;
-    QPointer<QWindow> m_handle;
+    std::function<QWidget*()> m_target;
+    std::function<void()> m_showing;
     std::function<void()> m_shown;
+    bool m_showSeen = false;
     bool m_fired = false;
 };
+
+// What the program's main() does first: a desk without a chosen language (the "C"
+// locale) gets Czech day and month names. Both start-up programs do it.
+inline void useCzechOnBareDesk()
+{
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
 
 // The moments of a start-up, on the monotonic clock.
 struct StartMoments
 {
     qint64 mainEntered = 0;   // main() begins
     qint64 appCreated = 0;    // the application object exists
-    qint64 windowCreated = 0; // the window exists, not yet shown
+    qint64 windowCreated = 0; // the window exists and is being shown, nothing painted yet
 };
 
 // The line a start-up program prints once its window is shown; the driver reads it.
