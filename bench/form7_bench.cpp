@@ -30,6 +30,7 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
@@ -360,6 +361,55 @@ void ClockSecond(benchmark::State& state)
     state.counters["median_us"] = median(micros);
 }
 
+// Nanoseconds that the threads of a process have run, from the scheduler's accounts.
+double runtimeNs(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toDouble();
+    }
+    return total;
+}
+
+// A process's CPU time in consecutive windows of wall time, from `settle` seconds after
+// it reported its window shown until shortly before its idle time ends.
+struct CpuWindows
+{
+    static constexpr double kWindowSeconds = 5;
+    static constexpr double kSettleSeconds = 2;
+    qint64 shownAt = 0;
+    qint64 windowStart = 0;
+    double runtimeAtStart = 0;
+    std::vector<double> percents;
+
+    void sample(qint64 pid, bool shown, qint64 now)
+    {
+        if (!shown)
+            return;
+        if (!shownAt)
+            shownAt = now;
+        const qint64 idleFrom = shownAt + qint64(kSettleSeconds * 1e9);
+        // The last half second is left out: the program is ending then.
+        const qint64 idleUntil = idleFrom + qint64((options().idleSeconds - 0.5) * 1e9);
+        if (now < idleFrom || now > idleUntil)
+            return;
+        const double runtime = runtimeNs(pid);
+        if (!windowStart) {
+            windowStart = now;
+            runtimeAtStart = runtime;
+            return;
+        }
+        if (now - windowStart < qint64(kWindowSeconds * 1e9))
+            return;
+        percents.push_back(100.0 * (runtime - runtimeAtStart) / double(now - windowStart));
+        windowStart = now;
+        runtimeAtStart = runtime;
+    }
+};
+
 // The main window, the bare calendar window and the bare window with three empty timers
 // at the main window's rates idle at once, each in a process of its own, so that nothing
 // of this driver counts; each reports its own CPU time over its own wall time.
@@ -374,7 +424,9 @@ void IdleCpu(benchmark::State& state)
             QString program;
             QStringList arguments;
             std::unique_ptr<QProcess> process;
+            QByteArray output;
             std::map<QString, double> figures;
+            CpuWindows windows;
         };
         Idler idlers[3];
         idlers[0].name = "form7";
@@ -392,9 +444,26 @@ void IdleCpu(benchmark::State& state)
         }
         for (Idler& idler : idlers)
             idler.process->start(idler.program, idler.arguments);
-        const int limit = int(options().idleSeconds * 1000) + 90000;
-        for (Idler& idler : idlers) {
-            if (!idler.process->waitForFinished(limit)) {
+        // While they idle, each one's CPU time is also taken in windows of a few seconds
+        // from the scheduler's accounts, so that a burst of load from elsewhere on the
+        // machine shows as one bad window instead of moving the whole figure.
+        const qint64 started = bench::monotonicNs();
+        const qint64 limit = qint64(options().idleSeconds * 1e9) + qint64(90e9);
+        bool running = true;
+        while (running) {
+            QThread::msleep(200);
+            running = false;
+            const qint64 now = bench::monotonicNs();
+            for (Idler& idler : idlers) {
+                if (idler.process->state() == QProcess::NotRunning)
+                    continue;
+                if (idler.process->waitForFinished(0))
+                    continue;
+                running = true;
+                idler.output += idler.process->readAllStandardOutput();
+                idler.windows.sample(idler.process->processId(), idler.output.contains("shown_ns"), now);
+            }
+            if (running && now - started > limit) {
                 for (Idler& other : idlers) {
                     other.process->kill();
                     other.process->waitForFinished();
@@ -402,8 +471,11 @@ void IdleCpu(benchmark::State& state)
                 state.SkipWithError("an idle program did not finish");
                 return;
             }
-            idler.figures = parsePairs(idler.process->readAllStandardOutput());
-            if (!idler.figures.count(QStringLiteral("idle_cpu_percent"))) {
+        }
+        for (Idler& idler : idlers) {
+            idler.output += idler.process->readAllStandardOutput();
+            idler.figures = parsePairs(idler.output);
+            if (idler.process->exitCode() != 0 || !idler.figures.count(QStringLiteral("idle_cpu_percent"))) {
                 state.SkipWithError("an idle program reported nothing");
                 return;
             }
@@ -417,6 +489,12 @@ void IdleCpu(benchmark::State& state)
             f["idle_" + name + "_user_percent"] = 100.0 * got.at(QStringLiteral("idle_user_s")) / wall;
             f["idle_" + name + "_system_percent"] = 100.0 * got.at(QStringLiteral("idle_system_s")) / wall;
             f["idle_" + name + "_wakeups"] = got.at(QStringLiteral("wakeups_per_s"));
+            f["idle_" + name + "_window_median"] = median(idler.windows.percents);
+            f["idle_" + name + "_window_max"] =
+                idler.windows.percents.empty()
+                    ? 0
+                    : *std::max_element(idler.windows.percents.begin(), idler.windows.percents.end());
+            f["idle_windows"] = double(idler.windows.percents.size());
             state.counters[name + "_cpu_pct"] = f["idle_" + name + "_percent"];
             state.counters[name + "_wakeups_s"] = f["idle_" + name + "_wakeups"];
         }
@@ -509,6 +587,9 @@ void printSummary()
                                                       : "empty timers",
                         get((key + "_percent").c_str()), get((key + "_user_percent").c_str()),
                         get((key + "_system_percent").c_str()), get((key + "_wakeups").c_str()));
+            std::printf("                   in %.0f windows of 5 s: median %.4f %%, worst %.4f %%\n",
+                        get("idle_windows"), get((key + "_window_median").c_str()),
+                        get((key + "_window_max").c_str()));
         }
     }
     std::fflush(stdout);
