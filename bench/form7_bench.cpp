@@ -73,6 +73,13 @@ std::map<std::string, double>& figures()
     return value;
 }
 
+// Lists of figures for the summary, such as the idle windows.
+std::map<std::string, std::vector<double>>& series()
+{
+    static std::map<std::string, std::vector<double>> value;
+    return value;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -495,6 +502,7 @@ void IdleCpu(benchmark::State& state)
                     ? 0
                     : *std::max_element(idler.windows.percents.begin(), idler.windows.percents.end());
             f["idle_windows"] = double(idler.windows.percents.size());
+            series()["idle_" + name + "_windows"] = idler.windows.percents;
             state.counters[name + "_cpu_pct"] = f["idle_" + name + "_percent"];
             state.counters[name + "_wakeups_s"] = f["idle_" + name + "_wakeups"];
         }
@@ -587,9 +595,12 @@ void printSummary()
                                                       : "empty timers",
                         get((key + "_percent").c_str()), get((key + "_user_percent").c_str()),
                         get((key + "_system_percent").c_str()), get((key + "_wakeups").c_str()));
-            std::printf("                   in %.0f windows of 5 s: median %.4f %%, worst %.4f %%\n",
+            std::printf("                   in %.0f windows of 5 s: median %.4f %%, worst %.4f %% (",
                         get("idle_windows"), get((key + "_window_median").c_str()),
                         get((key + "_window_max").c_str()));
+            for (const double percent : series()[key + "_windows"])
+                std::printf(" %.3f", percent);
+            std::printf(" )\n");
         }
     }
     std::fflush(stdout);
