@@ -4,12 +4,14 @@
 #include "mainwindow/form7.h"
 
 #include "app/appinfo.h"
+#include "app/startup.h"
 #include "diary/recordset.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/statusbar.h"
 #include "platform/monthcalendar.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,6 +30,8 @@ namespace {
 constexpr int kTimer1Interval = 380;
 constexpr int kTimer2Interval = 500;
 constexpr int kRecordTextLength = 50;
+constexpr int kCalendarWidth = 250;
+constexpr int kCalendarHeight = 190;
 
 // A widget inside a frame keeps its own font and colours when the frame's caption gets
 // another font or text colour (a frame passes both on to what it holds otherwise).
@@ -47,7 +51,10 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(kAppTitle);
-    endProgram = [] { QCoreApplication::quit(); };
+    // A desk window of fixed size: it can be minimised, not maximised.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    endProgram = [] { EndProgram(); };
     createControls();
     createLayout();
     createMenus();
@@ -170,6 +177,13 @@ void Form7::createControls()
         for (QWidget* child : children)
             keepOwnLook(child);
     }
+    // The font boxes show what they switch.
+    QFont boldCaption = Check1->font();
+    boldCaption.setBold(true);
+    Check1->setFont(boldCaption);
+    QFont italicCaption = Check3->font();
+    italicCaption.setItalic(true);
+    Check3->setFont(italicCaption);
 }
 
 void Form7::createLayout()
@@ -249,12 +263,36 @@ void Form7::createLayout()
     outer->addLayout(columns, 1);
     outer->addWidget(Label5, 0, Qt::AlignHCenter);
 
-    Calendar1->setMinimumSize(250, 190);
+    Calendar1->setMinimumSize(kCalendarWidth, kCalendarHeight);
     Label4->setMinimumHeight(Label4->fontMetrics().lineSpacing() * 6);
     central->installEventFilter(this);
+}
 
-    // A desk window of fixed size: it follows its contents (the status bar shown or not).
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+// A desk window of fixed size that follows its contents (fonts, the status bar shown or
+// not). The size is settled before the window is first shown: a window that changes its
+// size while it is being mapped loses the placement of its frame on some window systems.
+void Form7::fitToContents()
+{
+    // The calendar is wide enough for its day names in the length it shows them.
+    int widest = 0;
+    const QFontMetrics metrics(Calendar1->grid()->font());
+    const QLocale::FormatType length =
+        Calendar1->dayLength() == 2 ? QLocale::LongFormat : QLocale::ShortFormat;
+    for (int day = 1; day <= 7; ++day)
+        widest = qMax(widest, metrics.horizontalAdvance(Calendar1->locale().standaloneDayName(day, length)));
+    Calendar1->setMinimumWidth(qMax(kCalendarWidth, 7 * (widest + 14)));
+
+    layout()->activate();
+    const QSize size = sizeHint();
+    if (size != minimumSize() || size != maximumSize())
+        setFixedSize(size);
+}
+
+void Form7::setVisible(bool visible)
+{
+    if (visible)
+        fitToContents();
+    QMainWindow::setVisible(visible);
 }
 
 void Form7::connectControls()

@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QDate>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -208,6 +210,9 @@ class Form7 : public QMainWindow
     void mnuStatistika_Click();
     void mnuDotaz_Click();
     void Konec_Click();
+    void Cesty_Click(); // the paths dialog, modal
+    void Inf_Click();   // the splash window as the information window, modal
+    void Sys_Click();   // the information window with the system information, modal
 
     void mnuVzdy_Click();
     void mnuVzdyN_Click();
@@ -228,6 +233,10 @@ class Form7 : public QMainWindow
 
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
+
+    // Fixes the window's size to what its controls need now.
+    void fitToContents();
+    void setVisible(bool visible) override;
 
     // The statistics text of the selected date, as the frame and the menu item show it.
     QString statisticsText() const;
@@ -284,10 +293,11 @@ class Form7 : public QMainWindow
     void placeBackgroundPicture();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
-    bool m_filling = false;           // the editors are being filled from the record
-    bool m_sliderByProgram = false;   // the slider is being set, not dragged
-    bool m_timer2ErrorShown = false;  // a clock failure has been reported and lasts
-    bool m_storeFailureShown = false; // closing was refused once because a store failed
+    bool m_filling = false;                 // the editors are being filled from the record
+    bool m_sliderByProgram = false;         // the slider is being set, not dragged
+    bool m_timer2ErrorShown = false;        // a clock failure has been reported and lasts
+    bool m_storeFailureShown = false;       // closing was refused once because a store failed
+    std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
 };
 
 } // namespace almarin

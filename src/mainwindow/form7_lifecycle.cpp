@@ -25,6 +25,10 @@ bool Form7::event(QEvent* event)
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    else if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitToContents();
+    else if (event->type() == QEvent::Move && isVisible() && !isMinimized())
+        m_normalPosition = pos();
     return handled;
 }
 
@@ -53,9 +57,12 @@ void Form7::Form_Activate()
 void Form7::closeEvent(QCloseEvent* event)
 {
     // The position and the toolbar window's visibility are stored before any question.
+    // A minimised window is stored where it stands when restored (some window systems
+    // report a position far off the screen while it is minimised).
     const double dpi = platform::windowSystem().logicalDpi(this);
-    keys::MainTop.write(numberToSetting(platform::pixelsToTwips(y(), dpi)));
-    keys::MainLeft.write(numberToSetting(platform::pixelsToTwips(x(), dpi)));
+    const QPoint where = isMinimized() && m_normalPosition ? *m_normalPosition : pos();
+    keys::MainTop.write(numberToSetting(platform::pixelsToTwips(where.y(), dpi)));
+    keys::MainLeft.write(numberToSetting(platform::pixelsToTwips(where.x(), dpi)));
     const FTool* tool = WindowRegistry::instance().find<FTool>();
     keys::ToolBarShown.write(boolToSetting(tool && tool->isVisible()));
 

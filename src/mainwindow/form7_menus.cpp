@@ -3,8 +3,12 @@
 
 #include "mainwindow/form7.h"
 
+#include "about/about.h"
+#include "about/uvod.h"
 #include "app/settingkeys.h"
 #include "app/settingsstore.h"
+#include "app/windowregistry.h"
+#include "mainwindow/fload.h"
 
 #include <QAction>
 #include <QMenu>
@@ -215,6 +219,9 @@ void Form7::connectMenus()
     onTrigger(mnuPozadi, &Form7::mnuPozadi_Click);
     onTrigger(mnuOrvanel, &Form7::mnuOrvanel_Click);
     onTrigger(mnuUpdate, &Form7::mnuUpdate_Click);
+    onTrigger(Cesty, &Form7::Cesty_Click);
+    onTrigger(Inf, &Form7::Inf_Click);
+    onTrigger(Sys, &Form7::Sys_Click);
     // The sign-in item keeps its mark until the sign-in window takes it over.
     connect(Uhu, &QAction::triggered, this, [this] { Uhu->setChecked(!Uhu->isChecked()); });
 }
@@ -224,6 +231,34 @@ void Form7::mnuDotaz_Click()
     mnuDotaz->setChecked(!mnuDotaz->isChecked());
     askBeforeExit = mnuDotaz->isChecked() ? 1 : 0;
     keys::AskBeforeExit.write(askBeforeExit == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+namespace {
+
+// Shows a window of the program modal and unloads it afterwards, so that the next use
+// loads it afresh with the settings of that moment.
+template <class Window> void showModal()
+{
+    auto& registry = WindowRegistry::instance();
+    registry.get<Window>().exec();
+    registry.unload<Window>();
+}
+
+} // namespace
+
+void Form7::Cesty_Click()
+{
+    showModal<FLoad>();
+}
+
+void Form7::Inf_Click()
+{
+    showModal<Uvod>();
+}
+
+void Form7::Sys_Click()
+{
+    showModal<About>();
 }
 
 void Form7::Konec_Click()

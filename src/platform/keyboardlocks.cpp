@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 
 #if defined(Q_OS_WIN)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #elif defined(ALMARIN_HAVE_X11) && QT_CONFIG(xcb)
 #define ALMARIN_X11_LOCKS 1

@@ -55,6 +55,22 @@ TEST_F(ShutdownTest, NoKeepsTheWindowButThePositionIsStored)
     EXPECT_EQ(open().pos(), where);
 }
 
+// Where a window system puts a minimised window is no place to open the next one at.
+TEST_F(ShutdownTest, MinimisedWindowStoresItsRestoredPosition)
+{
+    setSetting("Path", "Dotaz", QStringLiteral("0"));
+    Form7& w = open();
+    w.show();
+    w.move(150, 90);
+    QCoreApplication::processEvents();
+    w.setWindowState(Qt::WindowMinimized);
+    w.move(-32000, -32000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(setting("Path", "MeTop"), QStringLiteral("1350"));
+    EXPECT_EQ(setting("Path", "MeLeft"), QStringLiteral("2250"));
+}
+
 TEST_F(ShutdownTest, HandOverToTheSpreadsheetAsksItsOwnQuestion)
 {
     Form7& w = open();
