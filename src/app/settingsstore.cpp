@@ -5,16 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -28,15 +31,23 @@ QString& overridePath()
     return path;
 }
 
-// The store of one application: the user's native store, or the file that a test named.
-std::unique_ptr<QSettings> openStore(const QString& app)
+// The file that a test named for the store of one application; empty for the user's store.
+QString overrideFileFor(const QString& app)
 {
     const QString& file = overridePath();
     if (file.isEmpty())
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kAppName, app);
+        return QString();
     // A file of our own holds the store of this program; another application name gets a
     // file of its own beside it, so that the three names still address one value.
-    const QString path = (app.isEmpty() || app == kAppName) ? file : file + QLatin1Char('.') + app;
+    return (app.isEmpty() || app == kAppName) ? file : file + QLatin1Char('.') + app;
+}
+
+// The store of one application: the user's native store, or the file that a test named.
+std::unique_ptr<QSettings> openStore(const QString& app)
+{
+    const QString path = overrideFileFor(app);
+    if (path.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kAppName, app);
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
@@ -96,6 +107,115 @@ QString storedKeyPath(QSettings& store, const QString& section, const QString& k
     if (found.size() != levels.size())
         return QString();
     return section + QLatin1Char('/') + found.join(QLatin1Char('/'));
+}
+
+// What the file system tells of a store file without reading it. Any write by any
+// process changes one of these: the store's writers replace the file by a new one (a new
+// inode) and every write sets the change time.
+struct FileStamp
+{
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
+               changedNs == other.changedNs && inode == other.inode && device == other.device;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
+FileStamp stampOf(const QString& path)
+{
+    FileStamp stamp;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#else
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = qint64(info.st_size);
+#if defined(Q_OS_DARWIN)
+    stamp.modifiedNs = qint64(info.st_mtimespec.tv_sec) * 1000000000 + info.st_mtimespec.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctimespec.tv_sec) * 1000000000 + info.st_ctimespec.tv_nsec;
+#else
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+#endif
+    stamp.inode = quint64(info.st_ino);
+    stamp.device = quint64(info.st_dev);
+#endif
+    return stamp;
+}
+
+// The file store of one application, kept open between reads while its file stays as it
+// was: the timers read several values a second, and parsing the file for each of them
+// would be most of the program's work while it idles. The values read are kept too.
+struct OpenStore
+{
+    QString fileName;                              // empty: not a file (the registry)
+    std::unique_ptr<QSettings> settings;           // null: to be opened at the next read
+    FileStamp stamp;                               // the file as it was when opened
+    QHash<QString, std::optional<QString>> values; // section and key as asked → stored text
+};
+
+std::map<QString, OpenStore>& openStores()
+{
+    static std::map<QString, OpenStore> stores;
+    return stores;
+}
+
+// After a write of this process: every store is opened afresh at its next read.
+void reopenStores()
+{
+    for (auto& [app, store] : openStores()) {
+        store.settings.reset();
+        store.values.clear();
+    }
+}
+
+QString storeFileName(const QString& app)
+{
+    const QString path = overrideFileFor(app);
+    if (!path.isEmpty())
+        return path;
+    const auto native = openStore(app);
+    return isFileStore(*native) ? native->fileName() : QString();
+}
+
+// The open store of an application, read again when its file changed. Null when the
+// store is not a file: the registry answers every read afresh and cheaply.
+OpenStore* currentStore(const QString& app)
+{
+    auto found = openStores().find(app);
+    if (found == openStores().end())
+        found = openStores().emplace(app, OpenStore{storeFileName(app), nullptr, {}, {}}).first;
+    OpenStore& store = found->second;
+    if (store.fileName.isEmpty())
+        return nullptr;
+    // The stamp is taken before the file is read: a change made while it is being read
+    // shows as a changed stamp at the next read.
+    const FileStamp stamp = stampOf(store.fileName);
+    if (!store.settings || stamp != store.stamp) {
+        store.settings.reset(); // first, so that the file is read again
+        store.values.clear();
+        store.settings = openStore(app);
+        store.stamp = stamp;
+    }
+    return &store;
 }
 
 QString valueText(const QVariant& value)
@@ -196,6 +316,7 @@ std::optional<double> parseNumber(const QString& text)
 void useSettingsFile(const QString& iniPath)
 {
     overridePath() = iniPath;
+    openStores().clear();
 }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,
@@ -203,17 +324,31 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 {
     if (!isUsableName(section, key))
         return defaultValue;
-    const auto store = openStore(app);
-    const QString path = storedKeyPath(*store, section, key);
-    if (path.isEmpty())
-        return defaultValue;
-    return valueText(store->value(path));
+    OpenStore* open = currentStore(app);
+    if (!open) {
+        const auto store = openStore(app);
+        const QString path = storedKeyPath(*store, section, key);
+        if (path.isEmpty())
+            return defaultValue;
+        return valueText(store->value(path));
+    }
+    const QString id = section + QChar(0) + key;
+    auto known = open->values.constFind(id);
+    if (known == open->values.constEnd()) {
+        const QString path = storedKeyPath(*open->settings, section, key);
+        std::optional<QString> value;
+        if (!path.isEmpty())
+            value = valueText(open->settings->value(path));
+        known = open->values.insert(id, value);
+    }
+    return known->value_or(defaultValue);
 }
 
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     if (!isUsableName(section, key))
         return false;
+    reopenStores();
     const auto store = openStore(app);
     if (isFileStore(*store) && !prepareStoreFile(store->fileName()))
         return false;
@@ -242,6 +377,7 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 {
     if (!isUsableName(section, key))
         return;
+    reopenStores();
     const auto store = openStore(app);
     const QString path = storedKeyPath(*store, section, key);
     if (path.isEmpty())

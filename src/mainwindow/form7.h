@@ -303,6 +303,10 @@ class Form7 : public QMainWindow
     std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
     QString m_captionWidthKey;              // date format and font the width below was measured for
     int m_captionWidth = 0;
+    std::optional<QDate> m_tipDate; // the date the calendar tool tip and the name day show
+    QString m_clockFormat;          // the clock text below: its format, the second it shows
+    int m_clockSecond = -1;         // (seconds since midnight) and the text itself
+    QString m_clockText;
 };
 
 } // namespace almarin

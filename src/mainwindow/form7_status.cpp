@@ -41,6 +41,10 @@ void Form7::Timer1_Timer()
     // 1. "Dnes" is of no use while today is shown.
     Command1->setEnabled(date != platform::clock().today());
 
+    // 2 and 3 depend on the selected date alone: done again only when it changed.
+    if (m_tipDate == date)
+        return;
+
     // 2. The calendar's tool tip: the date with the day name's and the month name's
     // initials raised.
     QString tip = FormatDate(date, kToolTipFormat);
@@ -57,6 +61,7 @@ void Form7::Timer1_Timer()
     const QString nameDay = NameDayFor(date.month(), date.day());
     if (!nameDay.isNull())
         Label1->setText(nameDay);
+    m_tipDate = date;
 }
 
 void Form7::Timer2_Timer()
@@ -111,7 +116,17 @@ bool Form7::runTimer2Steps(QString* error)
 
 void Form7::writeClock()
 {
-    StatusBar1->setPanelText(4, FormatTime(platform::clock().now().time(), keys::StatusTime.read()));
+    const QString format = keys::StatusTime.read();
+    StatusBar1->setClockFormat(format);
+    // The time is shown to the second: within one second the text is the one written last.
+    const QTime now = platform::clock().now().time();
+    const int second = now.isValid() ? now.msecsSinceStartOfDay() / 1000 : -1;
+    if (second < 0 || second != m_clockSecond || format != m_clockFormat) {
+        m_clockText = FormatTime(now, format);
+        m_clockFormat = format;
+        m_clockSecond = second;
+    }
+    StatusBar1->setPanelText(4, m_clockText);
 }
 
 void Form7::setHint(const QString& text)

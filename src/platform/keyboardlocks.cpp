@@ -15,8 +15,23 @@
 
 namespace almarin::platform {
 
+namespace {
+KeyboardLocksSource& lockSource()
+{
+    static KeyboardLocksSource source = nullptr;
+    return source;
+}
+} // namespace
+
+void setKeyboardLocksSource(KeyboardLocksSource source)
+{
+    lockSource() = source;
+}
+
 KeyboardLocks keyboardLocks()
 {
+    if (KeyboardLocksSource source = lockSource())
+        return source();
     KeyboardLocks locks;
 #if defined(Q_OS_WIN)
     locks.numLock = (GetKeyState(VK_NUMLOCK) & 1) != 0;

@@ -12,4 +12,8 @@ struct KeyboardLocks
 
 KeyboardLocks keyboardLocks();
 
+// Tests put a source of their own in place of the window system; null restores it.
+using KeyboardLocksSource = KeyboardLocks (*)();
+void setKeyboardLocksSource(KeyboardLocksSource source);
+
 } // namespace almarin::platform

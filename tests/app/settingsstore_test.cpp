@@ -174,6 +174,71 @@ TEST_F(StoreTest, ValuesWrittenByAnotherWriterMeanwhileAreKept)
     EXPECT_EQ(disk.settings().value(QStringLiteral("Path/MeTop")).toString(), QStringLiteral("300"));
 }
 
+// Values already read are kept between reads; a change that another writer makes in the
+// file shows at the next read all the same, key spellings matched without regard to case.
+TEST_F(StoreTest, ReadsSeeWhatAnotherWriterStoredSinceTheLastRead)
+{
+    ASSERT_TRUE(SaveSetting(kAppName, kPath, QStringLiteral("Uhu"), QStringLiteral("1")));
+    const struct
+    {
+        const char* key;     // as read
+        const char* written; // what the other writer stores, under "UHU"
+    } cases[] = {{"uhu", "0"}, {"Uhu", "1"}, {"UHU", "True"}, {"uHu", "False"}};
+    for (const auto& c : cases) {
+        // Read once, so that the value is known before the change.
+        GetSetting(kAppName, kPath, QString::fromUtf8(c.key));
+        {
+            QSettings other(iniPath(), QSettings::IniFormat);
+            other.setValue(QStringLiteral("Path/Uhu"), QString::fromUtf8(c.written));
+            other.sync();
+            ASSERT_EQ(other.status(), QSettings::NoError);
+        }
+        EXPECT_EQ(GetSetting(kAppName, kPath, QString::fromUtf8(c.key)), QString::fromUtf8(c.written))
+            << c.key;
+    }
+
+    // A key that was absent at the last read, added by another program writing the file
+    // itself (not through this process's settings objects).
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("startmin"), QStringLiteral("False")),
+              QStringLiteral("False"));
+    {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Path]\nUhu=False\nSTARTMIN=True\n");
+    }
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("startmin"), QStringLiteral("False")),
+              QStringLiteral("True"));
+    // And one that the other program removed.
+    {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Path]\nSTARTMIN=True\n");
+    }
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("Uhu"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
+}
+
+TEST_F(StoreTest, SwitchingTheStoreFileSwitchesReadsAndWrites)
+{
+    QTemporaryDir otherDir;
+    ASSERT_TRUE(otherDir.isValid());
+    const QString otherPath = otherDir.filePath(QStringLiteral("other.ini"));
+    ASSERT_TRUE(SaveSetting(kAppName, kPath, QStringLiteral("User"), QStringLiteral("první")));
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("user")), QStringLiteral("první"));
+
+    useSettingsFile(otherPath);
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("user"), QStringLiteral("Deník")),
+              QStringLiteral("Deník"));
+    ASSERT_TRUE(SaveSetting(kAppName, kPath, QStringLiteral("User"), QStringLiteral("druhý")));
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("user")), QStringLiteral("druhý"));
+
+    useSettingsFile(iniPath());
+    EXPECT_EQ(GetSetting(kAppName, kPath, QStringLiteral("user")), QStringLiteral("první"));
+    DiskCopy disk(otherPath);
+    ASSERT_TRUE(disk.copied());
+    EXPECT_EQ(disk.settings().value(QStringLiteral("Path/User")).toString(), QStringLiteral("druhý"));
+}
+
 #ifndef Q_OS_WIN
 TEST_F(StoreTest, FileIsReadableByTheUserAlone)
 {

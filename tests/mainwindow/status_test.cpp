@@ -3,8 +3,10 @@
 #include "form7fixture.h"
 
 #include "app/messages.h"
+#include "platform/keyboardlocks.h"
 #include "settings/ftool.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace almarin::testing {
@@ -266,6 +268,115 @@ TEST_F(StatusTest, StatisticsOfTheSelectedDay)
     EXPECT_TRUE(messages()[1].text.contains(QStringLiteral("\nPořadí v týdnu: 7\n")));
     EXPECT_TRUE(messages()[1].text.endsWith(QStringLiteral("\nSvátek: Bohdana")));
     EXPECT_TRUE(w.Label4->text().endsWith(QStringLiteral("Svátek: Dalimil")));
+}
+
+// Counts the layout requests that reach a widget.
+class LayoutRequestCounter : public QObject
+{
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The clock panel holds every time of the day in its format, and a new time lays out
+// neither the bar nor the window: the panel repaints alone.
+TEST_F(StatusTest, ClockPanelFitsEveryTimeAndANewTimeLaysNothingOut)
+{
+    createDiary();
+    Form7& w = open();
+    w.show();
+    QLabel* clock = w.StatusBar1->panel(4);
+    const char* formats[] = {"h.mm.ss", "h.mm", "hh:nn:ss AM/PM", "h.m.s"};
+    for (const char* format : formats) {
+        setSetting("Path", "StatusTime", QString::fromUtf8(format));
+        w.Timer2_Timer();
+        QApplication::processEvents();
+        const int room = clock->contentsRect().width();
+        for (int minute = 0; minute < 24 * 60; ++minute) {
+            const QString text =
+                FormatTime(QTime(minute / 60, minute % 60, 59 - minute % 60), QString::fromUtf8(format));
+            ASSERT_LE(clock->fontMetrics().horizontalAdvance(text), room)
+                << format << " " << text.toStdString();
+        }
+    }
+    // Whatever the format changes left to do is done first.
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    LayoutRequestCounter counter;
+    for (QWidget* widget : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.StatusBar1)})
+        widget->installEventFilter(&counter);
+    const QRect before = clock->geometry();
+    for (int second = 0; second < 3; ++second) {
+        const QString shown = clock->text();
+        platform.clock().advance(1000);
+        w.Timer2_Timer();
+        QApplication::processEvents();
+        EXPECT_NE(clock->text(), shown);
+    }
+    EXPECT_EQ(counter.count, 0);
+    EXPECT_EQ(clock->geometry(), before);
+
+    // A bigger font: the panel grows with it.
+    const int narrow = clock->width();
+    QFont big = w.StatusBar1->font();
+    big.setPointSize(big.pointSize() * 2);
+    w.StatusBar1->setFont(big);
+    QApplication::processEvents();
+    EXPECT_GT(clock->width(), narrow);
+    EXPECT_LE(clock->fontMetrics().horizontalAdvance(clock->text()), clock->contentsRect().width());
+}
+
+platform::KeyboardLocks g_locks;
+platform::KeyboardLocks testLocks()
+{
+    return g_locks;
+}
+
+struct LocksFromTest
+{
+    LocksFromTest() { platform::setKeyboardLocksSource(&testLocks); }
+    ~LocksFromTest() { platform::setKeyboardLocksSource(nullptr); }
+};
+
+// The lock panels are read when a lock key goes down or up anywhere in the program and
+// when the window is activated, not on a timer.
+TEST_F(StatusTest, LockPanelsFollowLockKeysAndActivation)
+{
+    const LocksFromTest source;
+    g_locks = {};
+    createDiary();
+    Form7& w = open();
+    EXPECT_FALSE(w.StatusBar1->numLockShown());
+    EXPECT_FALSE(w.StatusBar1->capsLockShown());
+
+    g_locks.capsLock = true;
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(w.Slider1, &other);
+    EXPECT_FALSE(w.StatusBar1->capsLockShown());
+    QKeyEvent capsDown(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+    QApplication::sendEvent(w.Slider1, &capsDown);
+    EXPECT_TRUE(w.StatusBar1->capsLockShown());
+    EXPECT_FALSE(w.StatusBar1->numLockShown());
+
+    g_locks.numLock = true;
+    QKeyEvent numUp(QEvent::KeyRelease, Qt::Key_NumLock, Qt::NoModifier);
+    QApplication::sendEvent(w.txtFields[1], &numUp);
+    EXPECT_TRUE(w.StatusBar1->numLockShown());
+
+    // Changed while another program had the keyboard.
+    g_locks = {};
+    w.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_FALSE(w.StatusBar1->numLockShown());
+    EXPECT_FALSE(w.StatusBar1->capsLockShown());
 }
 
 } // namespace
