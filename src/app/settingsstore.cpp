@@ -322,9 +322,15 @@ void useSettingsFile(const QString& iniPath)
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue)
 {
+    OpenStore* open = currentStore(app);
+    if (open) {
+        // Only usable names are ever kept, so a known one needs no further look.
+        const auto known = open->values.constFind(section + QChar(0) + key);
+        if (known != open->values.constEnd())
+            return known->value_or(defaultValue);
+    }
     if (!isUsableName(section, key))
         return defaultValue;
-    OpenStore* open = currentStore(app);
     if (!open) {
         const auto store = openStore(app);
         const QString path = storedKeyPath(*store, section, key);
@@ -332,16 +338,12 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
             return defaultValue;
         return valueText(store->value(path));
     }
-    const QString id = section + QChar(0) + key;
-    auto known = open->values.constFind(id);
-    if (known == open->values.constEnd()) {
-        const QString path = storedKeyPath(*open->settings, section, key);
-        std::optional<QString> value;
-        if (!path.isEmpty())
-            value = valueText(open->settings->value(path));
-        known = open->values.insert(id, value);
-    }
-    return known->value_or(defaultValue);
+    const QString path = storedKeyPath(*open->settings, section, key);
+    std::optional<QString> value;
+    if (!path.isEmpty())
+        value = valueText(open->settings->value(path));
+    open->values.insert(section + QChar(0) + key, value);
+    return value.value_or(defaultValue);
 }
 
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
