@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace almarin {
@@ -23,8 +22,6 @@ constexpr char kFileEnd = 0x1A;
 constexpr char kLiveFlag = ' ';
 constexpr char kDeletedFlag = '*';
 constexpr quint8 kVersionDbase3 = 0x03;
-
-using DateIndex = std::unordered_map<qint64, QVector<int>>;
 
 quint32 readU32(const char* p)
 {
@@ -71,33 +68,146 @@ QString shownBytes(const char* p, int length)
 
 enum class DateBytes { Valid, Blank, Invalid };
 
-// Eight digits YYYYMMDD of a real date, or eight blanks (eight zeros, as some programs
-// write, also mean no date).
-DateBytes parseDateBytes(const char* p, qint64* julianDay)
+constexpr bool isLeapYear(int year)
 {
-    bool blank = true;
-    bool zeros = true;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+constexpr int daysInMonth(int year, int month)
+{
+    constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
+}
+
+// The julian day number of a day of the Gregorian calendar, years 1 to 9999.
+constexpr qint32 julianDayOf(int year, int month, int day)
+{
+    const int a = (14 - month) / 12;
+    const int y = year + 4800 - a;
+    const int m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+static_assert(julianDayOf(1970, 1, 1) == 2440588);
+static_assert(julianDayOf(2000, 2, 29) == 2451604);
+
+constexpr qint32 kFirstStoredDay = julianDayOf(1, 1, 1);
+constexpr qint32 kLastStoredDay = julianDayOf(9999, 12, 31);
+// The index's key for a blank date; below every day a D field can hold.
+constexpr qint32 kBlankDay = std::numeric_limits<qint32>::min();
+
+// Eight digits YYYYMMDD of a real date, or eight blanks (eight zeros, as some programs
+// write, also mean no date). A real date gives its julian day, a blank one kBlankDay.
+DateBytes parseDateBytes(const char* p, qint32* julianDay)
+{
+    unsigned digits[8];
+    unsigned beyond = 0; // above 9 when some byte is no digit
     for (int i = 0; i < 8; ++i) {
-        blank = blank && p[i] == ' ';
-        zeros = zeros && p[i] == '0';
+        digits[i] = unsigned(uchar(p[i])) - unsigned('0');
+        beyond |= digits[i] > 9 ? digits[i] : 0;
     }
-    if (blank || zeros)
-        return DateBytes::Blank;
-    int digits[8];
-    for (int i = 0; i < 8; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return DateBytes::Invalid;
-        digits[i] = p[i] - '0';
-    }
-    const int year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-    const int month = digits[4] * 10 + digits[5];
-    const int day = digits[6] * 10 + digits[7];
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    if (beyond != 0) {
+        if (std::all_of(p, p + 8, [](char c) { return c == ' '; })) {
+            *julianDay = kBlankDay;
+            return DateBytes::Blank;
+        }
         return DateBytes::Invalid;
-    *julianDay = date.toJulianDay();
+    }
+    const int year = int(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3]);
+    const int month = int(digits[4] * 10 + digits[5]);
+    const int day = int(digits[6] * 10 + digits[7]);
+    if (year == 0 && month == 0 && day == 0) {
+        *julianDay = kBlankDay;
+        return DateBytes::Blank;
+    }
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        return DateBytes::Invalid;
+    *julianDay = julianDayOf(year, month, day);
     return DateBytes::Valid;
 }
+
+// The index's key for a date that a D field may hold; false for a date beyond them.
+bool dayKey(const QDate& date, qint32* key)
+{
+    if (!date.isValid()) {
+        *key = kBlankDay;
+        return true;
+    }
+    const qint64 julianDay = date.toJulianDay();
+    if (julianDay < kFirstStoredDay || julianDay > kLastStoredDay)
+        return false;
+    *key = qint32(julianDay);
+    return true;
+}
+
+// The index of the dates of one D field: the records not deleted, ordered by day and,
+// for one day, by row. Days and rows are kept side by side, so that the rows of one day
+// form one stretch of `rows`.
+struct DateIndex
+{
+    std::vector<qint32> days;
+    std::vector<int> rows;
+    bool ordered = true; // false after push() put an entry out of order, until finish()
+
+    // Where the entry (day, row) is or belongs.
+    size_t place(qint32 day, int row) const
+    {
+        const auto first = std::lower_bound(days.begin(), days.end(), day);
+        const auto last = std::upper_bound(first, days.end(), day);
+        const auto from = rows.begin() + (first - days.begin());
+        const auto to = rows.begin() + (last - days.begin());
+        return size_t(std::lower_bound(from, to, row) - rows.begin());
+    }
+    bool isLast(qint32 day, int row) const
+    {
+        return days.empty() || days.back() < day || (days.back() == day && rows.back() < row);
+    }
+    // Adds an entry at the end, where it stays until finish() orders the index.
+    void push(qint32 day, int row)
+    {
+        ordered = ordered && isLast(day, row);
+        days.push_back(day);
+        rows.push_back(row);
+    }
+    // Orders the entries once after a series of push().
+    void finish()
+    {
+        if (ordered)
+            return;
+        // Day and row in one key that sorts as the pair does.
+        std::vector<quint64> keys(days.size());
+        for (size_t i = 0; i < days.size(); ++i)
+            keys[i] = quint64(quint32(days[i]) ^ 0x80000000u) << 32 | quint32(rows[i]);
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            days[i] = qint32(quint32(keys[i] >> 32) ^ 0x80000000u);
+            rows[i] = int(quint32(keys[i]));
+        }
+        ordered = true;
+    }
+    // Adds an entry in its place.
+    void insert(qint32 day, int row)
+    {
+        if (isLast(day, row)) {
+            days.push_back(day);
+            rows.push_back(row);
+            return;
+        }
+        const size_t at = place(day, row);
+        if (at < days.size() && days[at] == day && rows[at] == row)
+            return;
+        days.insert(days.begin() + qsizetype(at), day);
+        rows.insert(rows.begin() + qsizetype(at), row);
+    }
+    void remove(qint32 day, int row)
+    {
+        const size_t at = place(day, row);
+        if (at == days.size() || days[at] != day || rows[at] != row)
+            return;
+        days.erase(days.begin() + qsizetype(at));
+        rows.erase(rows.begin() + qsizetype(at));
+    }
+};
 
 enum class Logical { True, False, None, Invalid };
 
@@ -313,32 +423,37 @@ bool checkLayout(const Header& header, const TableLayout& layout, QString* fault
     return true;
 }
 
-// Checks a record's deletion flag and, for a record not deleted, its D and L bytes.
-bool checkRecord(const char* record, const QList<FieldInfo>& fields, int row, QString* fault)
+// Checks a record's deletion flag and, for a record not deleted, its D and L bytes; the
+// days of its D fields go into `days` (by field).
+bool checkRecord(const char* record, const QList<FieldInfo>& fields, int row, qint32* days, QString* fault)
 {
     if (record[0] != kLiveFlag && record[0] != kDeletedFlag) {
-        *fault = QStringLiteral("záznam č. %1 má neplatný příznak výmazu %2")
-                     .arg(row + 1)
-                     .arg(hexByte(static_cast<uchar>(record[0])));
+        if (fault)
+            *fault = QStringLiteral("záznam č. %1 má neplatný příznak výmazu %2")
+                         .arg(row + 1)
+                         .arg(hexByte(static_cast<uchar>(record[0])));
         return false;
     }
     if (record[0] == kDeletedFlag)
         return true;
-    for (const FieldInfo& field : fields) {
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        const FieldInfo& field = fields.at(f);
         const char* p = record + 1 + field.offset;
         if (field.type == FieldType::Date) {
-            qint64 julianDay = 0;
-            if (parseDateBytes(p, &julianDay) == DateBytes::Invalid) {
-                *fault = QStringLiteral("záznam č. %1: pole %2 neobsahuje platné datum („%3“)")
-                             .arg(row + 1)
-                             .arg(field.name, shownBytes(p, field.length));
+            if (parseDateBytes(p, &days[f]) == DateBytes::Invalid) {
+                if (fault)
+                    *fault = QStringLiteral("záznam č. %1: pole %2 neobsahuje platné datum („%3“)")
+                                 .arg(row + 1)
+                                 .arg(field.name, shownBytes(p, field.length));
                 return false;
             }
         } else if (field.type == FieldType::Logical) {
             if (parseLogicalByte(*p) == Logical::Invalid) {
-                *fault = QStringLiteral("záznam č. %1: pole %2 neobsahuje platnou logickou hodnotu („%3“)")
-                             .arg(row + 1)
-                             .arg(field.name, shownBytes(p, 1));
+                if (fault)
+                    *fault =
+                        QStringLiteral("záznam č. %1: pole %2 neobsahuje platnou logickou hodnotu („%3“)")
+                            .arg(row + 1)
+                            .arg(field.name, shownBytes(p, 1));
                 return false;
             }
         }
@@ -348,19 +463,29 @@ bool checkRecord(const char* record, const QList<FieldInfo>& fields, int row, QS
 
 // How many records of `data` (starting at row `firstRow`) belong to the table: the first
 // `counted` must all be sound; after them every complete sound record is one that a
-// writer stored before it could count it, and the rest is a torn write.
+// writer stored before it could count it, and the rest is a torn write. Each record that
+// belongs and is not deleted goes to found(row, days of its fields by field).
+template <class Found>
 bool countRecords(const char* data, qint64 size, int recordLength, const QList<FieldInfo>& fields,
-                  int firstRow, qint64 counted, int* total, QString* fault)
+                  int firstRow, qint64 counted, int* total, QString* fault, Found&& found)
 {
+    std::vector<qint32> days(size_t(fields.size()), kBlankDay);
     qint64 n = 0;
     for (; n < counted; ++n) {
-        if (!checkRecord(data + n * recordLength, fields, firstRow + int(n), fault))
+        const char* record = data + n * recordLength;
+        if (!checkRecord(record, fields, firstRow + int(n), days.data(), fault))
             return false;
+        if (record[0] != kDeletedFlag)
+            found(firstRow + int(n), days.data());
     }
-    QString ignored;
-    while ((n + 1) * recordLength <= size && firstRow + n < std::numeric_limits<int>::max() &&
-           checkRecord(data + n * recordLength, fields, firstRow + int(n), &ignored))
+    while ((n + 1) * recordLength <= size && firstRow + n < std::numeric_limits<int>::max()) {
+        const char* record = data + n * recordLength;
+        if (!checkRecord(record, fields, firstRow + int(n), days.data(), nullptr))
+            break;
+        if (record[0] != kDeletedFlag)
+            found(firstRow + int(n), days.data());
         ++n;
+    }
     *total = int(n);
     return true;
 }
@@ -446,7 +571,7 @@ struct DbfTable::Impl
     template <class Visit> void forEachDate(int row, Visit&& visit);
     void indexRow(int row);
     void unindexRow(int row);
-    void rebuildIndex();
+    static std::vector<DateIndex> emptyIndex(const QList<FieldInfo>& fields, qint64 expectedRows);
     bool encodeField(int field, const QVariant& value, char* out, QString* fault) const;
     bool encodeRecord(const QVector<QVariant>& values, QByteArray* out, QString* error) const;
     bool openForWrite(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error);
@@ -464,7 +589,7 @@ template <class Visit> void DbfTable::Impl::forEachDate(int row, Visit&& visit)
         const FieldInfo& field = header.fields.at(f);
         if (field.type != FieldType::Date)
             continue;
-        qint64 julianDay = QDate().toJulianDay();
+        qint32 julianDay = kBlankDay;
         if (parseDateBytes(record + 1 + field.offset, &julianDay) != DateBytes::Invalid)
             visit(dateIndex[f], julianDay);
     }
@@ -474,39 +599,24 @@ void DbfTable::Impl::indexRow(int row)
 {
     if (recordData(row)[0] == kDeletedFlag)
         return;
-    forEachDate(row, [row](DateIndex& index, qint64 julianDay) {
-        QVector<int>& list = index[julianDay];
-        if (list.isEmpty() || list.constLast() < row)
-            list.append(row);
-        else
-            list.insert(std::lower_bound(list.begin(), list.end(), row), row);
-    });
+    forEachDate(row, [row](DateIndex& index, qint32 julianDay) { index.insert(julianDay, row); });
 }
 
 void DbfTable::Impl::unindexRow(int row)
 {
-    forEachDate(row, [row](DateIndex& index, qint64 julianDay) {
-        const auto found = index.find(julianDay);
-        if (found == index.end())
-            return;
-        QVector<int>& list = found->second;
-        const auto at = std::lower_bound(list.begin(), list.end(), row);
-        if (at != list.end() && *at == row)
-            list.erase(at);
-        if (list.isEmpty())
-            index.erase(found);
-    });
+    forEachDate(row, [row](DateIndex& index, qint32 julianDay) { index.remove(julianDay, row); });
 }
 
-void DbfTable::Impl::rebuildIndex()
+std::vector<DateIndex> DbfTable::Impl::emptyIndex(const QList<FieldInfo>& fields, qint64 expectedRows)
 {
-    dateIndex.assign(header.fields.size(), DateIndex());
-    for (int f = 0; f < header.fields.size(); ++f) {
-        if (header.fields.at(f).type == FieldType::Date)
-            dateIndex[f].reserve(size_t(rows));
+    std::vector<DateIndex> index(size_t(fields.size()));
+    for (int f = 0; f < fields.size(); ++f) {
+        if (fields.at(f).type == FieldType::Date) {
+            index[f].days.reserve(size_t(expectedRows));
+            index[f].rows.reserve(size_t(expectedRows));
+        }
     }
-    for (int row = 0; row < rows; ++row)
-        indexRow(row);
+    return index;
 }
 
 bool DbfTable::Impl::encodeField(int index, const QVariant& value, char* out, QString* fault) const
@@ -533,12 +643,13 @@ bool DbfTable::Impl::encodeField(int index, const QVariant& value, char* out, QS
             *fault = QStringLiteral("datum v poli %1 musí ležet mezi roky 1 a 9999").arg(field.name);
             return false;
         }
-        const QByteArray digits = QStringLiteral("%1%2%3")
-                                      .arg(date.year(), 4, 10, QLatin1Char('0'))
-                                      .arg(date.month(), 2, 10, QLatin1Char('0'))
-                                      .arg(date.day(), 2, 10, QLatin1Char('0'))
-                                      .toLatin1();
-        std::copy(digits.begin(), digits.end(), out);
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        date.getDate(&year, &month, &day);
+        const int number = year * 10000 + month * 100 + day; // YYYYMMDD
+        for (int i = 7, rest = number; i >= 0; --i, rest /= 10)
+            out[i] = char('0' + rest % 10);
         return true;
     }
     case FieldType::Logical:
@@ -659,8 +770,22 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
     }
     const qint64 counted = std::max<qint64>(0, qint64(now.storedCount) - rows);
     int added = 0;
-    if (!countRecords(tail.constData(), tail.size(), header.recordLength, header.fields, rows, counted,
-                      &added, &fault)) {
+    struct Entry
+    {
+        int field;
+        qint32 day;
+        int row;
+    };
+    std::vector<Entry> entries;
+    const QList<FieldInfo>& fields = header.fields;
+    const auto found = [&](int row, const qint32* days) {
+        for (int f = 0; f < fields.size(); ++f) {
+            if (fields.at(f).type == FieldType::Date)
+                entries.push_back({f, days[f], row});
+        }
+    };
+    if (!countRecords(tail.constData(), tail.size(), header.recordLength, fields, rows, counted, &added,
+                      &fault, found)) {
         setError(error, path, fault);
         return false;
     }
@@ -668,10 +793,9 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
     tailClean = tail.size() == end || (tail.size() == end + 1 && tail.at(end) == kFileEnd);
     if (added > 0) {
         records.append(tail.constData(), end);
-        const int first = rows;
         rows += added;
-        for (int row = first; row < rows; ++row)
-            indexRow(row);
+        for (const Entry& entry : entries)
+            dateIndex[entry.field].insert(entry.day, entry.row);
         ++changes;
     }
     return true;
@@ -714,27 +838,48 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
     }
     // The header first: a writer stores its records before it counts them, so the rest
     // of the file, read after the header, holds at least the records counted there.
-    QByteArray data = file.read(kFileHeaderSize);
-    data += file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Everything goes into one buffer sized for the file, which then keeps the records.
+    // One byte more than the file has, so that the read that finds its end has room.
+    QByteArray data(std::max<qint64>(file.size(), kFileHeaderSize) + 1, Qt::Uninitialized);
+    qint64 read = file.read(data.data(), kFileHeaderSize);
+    qint64 got = read;
+    while (read > 0) {
+        if (got == data.size())
+            data.resize(data.size() + std::max<qint64>(data.size() / 2, 4096)); // the file grew
+        read = file.read(data.data() + got, data.size() - got);
+        got += std::max<qint64>(read, 0);
+    }
+    if (read < 0 || file.error() != QFileDevice::NoError) {
         setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
         return false;
     }
-    Header read;
+    data.truncate(got);
+    Header stored;
     QString fault;
-    if (!parseHeader(data, data.size(), &read, &fault) || (first && !checkLayout(read, layout, &fault))) {
+    if (!parseHeader(data, data.size(), &stored, &fault) || (first && !checkLayout(stored, layout, &fault))) {
         setError(error, path, fault);
         return false;
     }
-    if (!first && read.structure != header.structure) {
+    if (!first && stored.structure != header.structure) {
         setError(error, path, QStringLiteral("jiný program změnil stavbu tabulky; otevřete ji znovu"));
         return false;
     }
-    const char* recordStart = data.constData() + read.headerLength;
-    const qint64 available = data.size() - read.headerLength;
+    const char* recordStart = data.constData() + stored.headerLength;
+    const qint64 available = data.size() - stored.headerLength;
+    // The records are checked and their dates indexed in one pass.
+    std::vector<DateIndex> index = emptyIndex(stored.fields, available / stored.recordLength);
+    std::vector<int> dateFields;
+    for (int f = 0; f < stored.fields.size(); ++f) {
+        if (stored.fields.at(f).type == FieldType::Date)
+            dateFields.push_back(f);
+    }
+    const auto found = [&](int row, const qint32* days) {
+        for (int f : dateFields)
+            index[f].push(days[f], row);
+    };
     int total = 0;
-    if (!countRecords(recordStart, available, read.recordLength, read.fields, 0, read.storedCount, &total,
-                      &fault)) {
+    if (!countRecords(recordStart, available, stored.recordLength, stored.fields, 0, stored.storedCount,
+                      &total, &fault, found)) {
         setError(error, path, fault);
         return false;
     }
@@ -742,17 +887,22 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
         setError(error, path, QStringLiteral("jiný program tabulku zkrátil; otevřete ji znovu"));
         return false;
     }
-    const qint64 end = qint64(total) * read.recordLength;
+    for (DateIndex& fieldIndex : index)
+        fieldIndex.finish();
+    const qint64 end = qint64(total) * stored.recordLength;
     tailClean = available == end || (available == end + 1 && recordStart[end] == kFileEnd);
     const char* h = data.constData();
     storedDate = QDate(1900 + static_cast<uchar>(h[1]), static_cast<uchar>(h[2]), static_cast<uchar>(h[3]));
-    data.remove(0, read.headerLength);
+    // Cutting the header off the front moves nothing; a long tail left after the records
+    // (a torn write) is given back.
+    data.remove(0, stored.headerLength);
     data.truncate(end);
-    data.squeeze();
+    if (data.capacity() - data.size() > 64 * 1024)
+        data.squeeze();
     records = std::move(data);
     rows = total;
-    header = std::move(read);
-    rebuildIndex();
+    header = std::move(stored);
+    dateIndex = std::move(index);
     if (!first)
         ++reloads;
     ++changes;
@@ -906,7 +1056,7 @@ QVariant DbfTable::value(int row, int field) const
     const char* p = d->recordData(row) + 1 + info.offset;
     switch (info.type) {
     case FieldType::Date: {
-        qint64 julianDay = 0;
+        qint32 julianDay = 0;
         switch (parseDateBytes(p, &julianDay)) {
         case DateBytes::Valid:
             return QDate::fromJulianDay(julianDay);
@@ -1063,13 +1213,15 @@ bool DbfTable::reload(QString* error)
     return openLockedForReading(file, lock, error) && d->load(file, false, error);
 }
 
-const QVector<int>& DbfTable::rowsWithDate(int field, const QDate& date) const
+RowRange DbfTable::rowsWithDate(int field, const QDate& date) const
 {
-    static const QVector<int> none;
-    if (field < 0 || field >= int(d->dateIndex.size()))
-        return none;
-    const auto found = d->dateIndex[field].find(date.toJulianDay());
-    return found == d->dateIndex[field].end() ? none : found->second;
+    qint32 day = 0;
+    if (field < 0 || field >= int(d->dateIndex.size()) || !dayKey(date, &day))
+        return {};
+    const DateIndex& index = d->dateIndex[field];
+    const auto [first, last] = std::equal_range(index.days.begin(), index.days.end(), day);
+    const int* rows = index.rows.data();
+    return {rows + (first - index.days.begin()), rows + (last - index.days.begin())};
 }
 
 quint64 DbfTable::changeCount() const

@@ -52,6 +52,23 @@ struct FieldDefinition
 
 inline constexpr quint8 kLanguageDriverCp1250 = 0xC8;
 
+// Row numbers kept by a table, in ascending order: a view that stays valid until the
+// table next changes (a write, a reload or its end).
+class RowRange
+{
+  public:
+    RowRange() = default;
+    RowRange(const int* first, const int* last) : m_first(first), m_last(last) {}
+    const int* begin() const { return m_first; }
+    const int* end() const { return m_last; }
+    int size() const { return int(m_last - m_first); }
+    bool isEmpty() const { return m_first == m_last; }
+
+  private:
+    const int* m_first = nullptr;
+    const int* m_last = nullptr;
+};
+
 // Values: a D field reads as QDate (a null QDate for eight blanks), an L field as bool
 // or as an invalid QVariant (blank or "?"), a C field as QString without its trailing
 // blanks.
@@ -99,8 +116,9 @@ class DbfTable
     bool reload(QString* error);
 
     // The rows (in stored order, deleted ones left out) whose field `field` is a D field
-    // equal to `date`. Kept right on every append, update, delete and reload.
-    const QVector<int>& rowsWithDate(int field, const QDate& date) const;
+    // equal to `date` (a null date: the blank ones). Kept right on every append, update,
+    // delete and reload; found by a binary search.
+    RowRange rowsWithDate(int field, const QDate& date) const;
 
     // Counters that tell a cursor what changed since it last looked: changeCount() grows
     // with every append, deletion and reload, reloadCount() with every reload.

@@ -80,13 +80,15 @@ struct RecordSet::Impl
 // Lists the visible rows afresh, sorted when the set is sorted.
 void RecordSet::Impl::build()
 {
-    rows.clear();
     const int count = table->rowCount();
-    rows.reserve(count);
+    rows.resize(count);
+    int visible = 0;
+    int* listed = rows.data();
     for (int r = 0; r < count; ++r) {
         if (!table->isDeleted(r))
-            rows.append(r);
+            listed[visible++] = r;
     }
+    rows.resize(visible);
     if (sortField >= 0 && sortField < table->fields().size()) {
         const FieldType type = table->fields().at(sortField).type;
         const bool descending = order == Qt::DescendingOrder;
@@ -130,8 +132,9 @@ void RecordSet::Impl::build()
         }
     }
     position.fill(-1, count);
+    int* at = position.data();
     for (int i = 0; i < rows.size(); ++i)
-        position[rows.at(i)] = i;
+        at[rows.at(i)] = i;
     seenChanges = table->changeCount();
     seenReloads = table->reloadCount();
     seenRowCount = count;
@@ -556,8 +559,7 @@ bool RecordSet::findFirst(const QDate& date, int field)
         return false;
     d->sync();
     d->lastError.clear();
-    const QVector<int>& found = d->table->rowsWithDate(field, date);
-    for (int r : found) {
+    for (int r : d->table->rowsWithDate(field, date)) {
         if (d->position.value(r, -1) >= 0) {
             d->setOnRow(r);
             emit repositioned();
@@ -589,12 +591,22 @@ bool RecordSet::findFromCurrent(const QDate& date, int field)
         break;
     }
     int best = -1;
-    for (int r : d->table->rowsWithDate(field, date)) {
-        const int p = d->position.value(r, -1);
+    const RowRange found = d->table->rowsWithDate(field, date);
+    const int* first = found.begin();
+    if (d->sortField < 0) {
+        // Stored order: positions grow with the rows, so the rows before the cursor's
+        // are passed over at once and the first one still in the set is the answer.
+        if (from >= d->rows.size())
+            first = found.end();
+        else if (from > 0)
+            first = std::lower_bound(found.begin(), found.end(), d->rows.at(from));
+    }
+    for (const int* r = first; r != found.end(); ++r) {
+        const int p = d->position.value(*r, -1);
         if (p >= from && (best < 0 || p < best)) {
             best = p;
             if (d->sortField < 0)
-                break; // stored order: the first at or after the cursor is the answer
+                break;
         }
     }
     if (best < 0) {

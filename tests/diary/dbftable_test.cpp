@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace almarin;
 using namespace almarin::testing;
@@ -49,6 +50,11 @@ class TableTest : public ::testing::Test
 QVector<QVariant> day(QDate date, QVariant alert, const QString& text)
 {
     return {date, alert, text};
+}
+
+QVector<int> listed(RowRange rows)
+{
+    return QVector<int>(rows.begin(), rows.end());
 }
 
 // --- Code pages -----------------------------------------------------------------------
@@ -335,7 +341,7 @@ TEST_F(TableTest, RecordStoredBeforeTheHeaderWasUpdatedIsKeptAndCountedAtTheNext
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->value(1, 2).toString(), QStringLiteral("left"));
-    EXPECT_EQ(table->rowsWithDate(0, QDate(2024, 1, 2)), QVector<int>{1});
+    EXPECT_EQ(listed(table->rowsWithDate(0, QDate(2024, 1, 2))), QVector<int>{1});
     EXPECT_EQ(readBytes(path()), raw.bytes()) << "opening wrote to the file";
 
     QString error;
@@ -412,7 +418,7 @@ TEST_F(TableTest, RecordsOfAnotherWriterAreNeverOverwritten)
         << "the second writer took in the first one's record";
     ASSERT_EQ(mine->append(day(QDate(2024, 1, 3), false, QStringLiteral("mine 2")), &error), 2);
     EXPECT_EQ(mine->value(1, 2).toString(), QStringLiteral("theirs 1"));
-    EXPECT_EQ(mine->rowsWithDate(0, QDate(2024, 1, 2)), QVector<int>{1});
+    EXPECT_EQ(listed(mine->rowsWithDate(0, QDate(2024, 1, 2))), QVector<int>{1});
 
     // An edit also takes in the other writer's records first.
     ASSERT_EQ(theirs->append(day(QDate(2024, 1, 4), false, QStringLiteral("theirs 2")), &error), 3);
@@ -445,8 +451,8 @@ TEST_F(TableTest, ReloadTakesInOtherWritersEditsAndDeletionsAndKeepsRowNumbers)
     ASSERT_TRUE(mine->reload(&error)) << qPrintable(error);
     EXPECT_TRUE(mine->isDeleted(0));
     EXPECT_EQ(mine->value(1, 2).toString(), QStringLiteral("B"));
-    EXPECT_EQ(mine->rowsWithDate(0, QDate(2024, 1, 1)), QVector<int>{2});
-    EXPECT_EQ(mine->rowsWithDate(0, QDate(2024, 2, 2)), QVector<int>{1});
+    EXPECT_EQ(listed(mine->rowsWithDate(0, QDate(2024, 1, 1))), QVector<int>{2});
+    EXPECT_EQ(listed(mine->rowsWithDate(0, QDate(2024, 2, 2))), QVector<int>{1});
     EXPECT_TRUE(mine->rowsWithDate(0, QDate(2024, 1, 2)).isEmpty());
 }
 
@@ -490,26 +496,140 @@ TEST_F(TableTest, IndexOfDatesFollowsEveryChange)
     const QDate b(2024, 5, 2);
     for (QDate date : {a, b, a, b, a})
         ASSERT_GE(table->append(day(date, false, QString()), &error), 0);
-    EXPECT_EQ(table->rowsWithDate(0, a), (QVector<int>{0, 2, 4}));
-    EXPECT_EQ(table->rowsWithDate(0, b), (QVector<int>{1, 3}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, a)), (QVector<int>{0, 2, 4}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, b)), (QVector<int>{1, 3}));
 
     ASSERT_TRUE(table->update(3, day(a, true, QStringLiteral("moved")), &error));
-    EXPECT_EQ(table->rowsWithDate(0, a), (QVector<int>{0, 2, 3, 4}));
-    EXPECT_EQ(table->rowsWithDate(0, b), (QVector<int>{1}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, a)), (QVector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, b)), (QVector<int>{1}));
 
     ASSERT_TRUE(table->markDeleted(0, &error));
     ASSERT_TRUE(table->markDeleted(1, &error));
-    EXPECT_EQ(table->rowsWithDate(0, a), (QVector<int>{2, 3, 4}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, a)), (QVector<int>{2, 3, 4}));
     EXPECT_TRUE(table->rowsWithDate(0, b).isEmpty());
 
     ASSERT_TRUE(table->update(2, day(QDate(), false, QString()), &error));
-    EXPECT_EQ(table->rowsWithDate(0, a), (QVector<int>{3, 4}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, a)), (QVector<int>{3, 4}));
     EXPECT_TRUE(table->rowsWithDate(1, a).isEmpty()) << "not a date field";
     EXPECT_TRUE(table->rowsWithDate(7, a).isEmpty());
 
     ASSERT_TRUE(table->reload(&error));
-    EXPECT_EQ(table->rowsWithDate(0, a), (QVector<int>{3, 4}));
-    EXPECT_EQ(table->rowsWithDate(0, QDate()), (QVector<int>{2}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, a)), (QVector<int>{3, 4}));
+    EXPECT_EQ(listed(table->rowsWithDate(0, QDate())), (QVector<int>{2}));
+}
+
+// Every day of years where the calendar's rules change, and the numbers around them that
+// are no day: a day reads as the date it names and is found under it; a file holding
+// anything else does not open.
+TEST_F(TableTest, DateDigitsReadAsTheCalendarHasThem)
+{
+    QList<QByteArray> records;
+    QList<QDate> dates;
+    QList<QByteArray> notDays = {"00000101", "00001231"};
+    for (int year : {1, 4, 100, 1582, 1900, 2000, 2023, 2024, 9999}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (int dayOfMonth = 0; dayOfMonth <= 32; ++dayOfMonth) {
+                const QByteArray digits = QStringLiteral("%1%2%3")
+                                              .arg(year, 4, 10, QLatin1Char('0'))
+                                              .arg(month, 2, 10, QLatin1Char('0'))
+                                              .arg(dayOfMonth, 2, 10, QLatin1Char('0'))
+                                              .toLatin1();
+                const QDate date(year, month, dayOfMonth);
+                if (date.isValid()) {
+                    records << diaryRecord(digits, 'F', "x");
+                    dates << date;
+                } else {
+                    notDays << digits;
+                }
+            }
+        }
+    }
+    auto table = openRaw(diaryTable(records));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), dates.size());
+    for (int row = 0; row < dates.size(); ++row) {
+        SCOPED_TRACE(dates.at(row).toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(table->value(row, 0), QVariant(dates.at(row)));
+        EXPECT_EQ(listed(table->rowsWithDate(0, dates.at(row))), QVector<int>{row});
+    }
+    EXPECT_TRUE(table->rowsWithDate(0, QDate(10000, 1, 1)).isEmpty());
+    EXPECT_TRUE(table->rowsWithDate(0, QDate(-1, 12, 31)).isEmpty());
+
+    for (const QByteArray& digits : std::as_const(notDays)) {
+        SCOPED_TRACE(digits.constData());
+        writeBytes(path(), diaryTable({diaryRecord(digits, 'F', "x")}).bytes());
+        QString error;
+        EXPECT_FALSE(DbfTable::open(path(), TableLayout::diary(), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("neobsahuje platné datum"))) << qPrintable(error);
+    }
+}
+
+// A random stream of appends (out of order, repeated days, blank dates), edits that move
+// a record to another day, deletions, records appended by a second writer, reloads and
+// fresh opens; after each step every day's rows are those a scan of the table finds.
+TEST_F(TableTest, IndexOfDatesMatchesAScanThroughRandomChanges)
+{
+    auto table = createDiary();
+    ASSERT_TRUE(table);
+    QString error;
+    auto other = DbfTable::open(path(), TableLayout::diary(), &error);
+    ASSERT_TRUE(other) << qPrintable(error);
+
+    QList<QDate> pool = {QDate()};
+    for (int i = 0; i < 12; ++i)
+        pool << QDate(2024, 1, 1).addDays(i * 37 - 200);
+    std::mt19937 random(20240307);
+    auto anyDate = [&] { return pool.at(int(random() % pool.size())); };
+    auto liveRow = [&]() -> int {
+        QVector<int> live;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (!table->isDeleted(row))
+                live << row;
+        }
+        return live.isEmpty() ? -1 : live.at(int(random() % live.size()));
+    };
+    auto checkAgainstScan = [&](int step) {
+        SCOPED_TRACE(step);
+        for (const QDate& date : std::as_const(pool)) {
+            QVector<int> scanned;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (!table->isDeleted(row) && table->value(row, 0).toDate() == date)
+                    scanned << row;
+            }
+            ASSERT_EQ(listed(table->rowsWithDate(0, date)), scanned)
+                << qPrintable(date.toString(Qt::ISODate));
+        }
+    };
+
+    for (int step = 0; step < 400; ++step) {
+        const int action = int(random() % 100);
+        if (action < 40) {
+            ASSERT_GE(table->append(day(anyDate(), false, QStringLiteral("a")), &error), 0)
+                << qPrintable(error);
+        } else if (action < 60) {
+            const int row = liveRow();
+            if (row >= 0) {
+                ASSERT_TRUE(table->update(row, day(anyDate(), true, QStringLiteral("e")), &error));
+            }
+        } else if (action < 75) {
+            const int row = liveRow();
+            if (row >= 0) {
+                ASSERT_TRUE(table->markDeleted(row, &error));
+            }
+        } else if (action < 90) {
+            // Seen by `table` at its next write or reload.
+            ASSERT_GE(other->append(day(anyDate(), false, QStringLiteral("o")), &error), 0);
+        } else if (action < 96) {
+            ASSERT_TRUE(table->reload(&error)) << qPrintable(error);
+        } else {
+            table.reset();
+            table = DbfTable::open(path(), TableLayout::diary(), &error);
+            ASSERT_TRUE(table) << qPrintable(error);
+        }
+        checkAgainstScan(step);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
 }
 
 // --- Files that cannot be read ------------------------------------------------------
@@ -650,7 +770,7 @@ TEST_F(TableTest, DeletedRecordsAreNotCheckedForValidValues)
     ASSERT_TRUE(table);
     EXPECT_TRUE(table->isDeleted(0));
     EXPECT_FALSE(table->value(0, 0).isValid());
-    EXPECT_EQ(table->rowsWithDate(0, QDate(2024, 1, 1)), QVector<int>{1});
+    EXPECT_EQ(listed(table->rowsWithDate(0, QDate(2024, 1, 1))), QVector<int>{1});
 }
 
 TEST_F(TableTest, MissingFileOrFolderGivesAClearError)

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace almarin;
 using namespace almarin::testing;
@@ -200,6 +201,80 @@ TEST_F(RecordSetTest, DuplicateDatesShowTheFirstAndAfterItsDeletionTheSecond)
     EXPECT_EQ(set->position(), 1);
     EXPECT_EQ(set->recordCount(), 2);
     EXPECT_EQ(storedTexts(), (QStringList{QStringLiteral("other"), QStringLiteral("second")}));
+}
+
+// Searches from every place of the cursor, in stored order and in sorted sets, over a
+// diary with repeated days and deleted records (also ones deleted while the sets were
+// open): each answer is the first matching record at or after the cursor, as a walk
+// through the set finds it.
+TEST_F(RecordSetTest, FindFromCurrentMatchesAWalkFromEveryPlace)
+{
+    const QList<QByteArray> days = {"20240101", "20240102", "20240103", "20240104", "        "};
+    std::mt19937 random(73);
+    QList<QByteArray> records;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray date = days.at(int(random() % days.size()));
+        records << diaryRecord(date, 'F', QByteArray::number(i), 50, random() % 6 == 0 ? '*' : ' ');
+    }
+    auto set = open(records);
+    ASSERT_TRUE(set);
+    auto byDateDown = set->sorted(0, Qt::DescendingOrder);
+    auto byText = set->sorted(2, Qt::AscendingOrder);
+
+    auto check = [&](RecordSet& s, const char* which) {
+        SCOPED_TRACE(which);
+        QList<QDate> dates; // by position
+        for (bool more = s.moveFirst(); more && !s.isEof(); more = s.moveNext())
+            dates << s.value(0).toDate();
+        ASSERT_EQ(dates.size(), s.recordCount());
+        for (const QByteArray& digits : days) {
+            const QDate date = QDate::fromString(QString::fromLatin1(digits), QStringLiteral("yyyyMMdd"));
+            for (int from = -1; from <= dates.size(); ++from) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 from %2").arg(QString::fromLatin1(digits)).arg(from).toStdString());
+                if (from < 0) {
+                    ASSERT_TRUE(s.moveFirst());
+                    ASSERT_TRUE(s.movePrevious());
+                } else if (from == dates.size()) {
+                    ASSERT_TRUE(s.moveLast());
+                    ASSERT_TRUE(s.moveNext());
+                } else {
+                    ASSERT_TRUE(s.moveTo(from));
+                }
+                int expected = -1;
+                for (int q = std::max(from, 0); q < dates.size() && expected < 0; ++q) {
+                    if (dates.at(q) == date)
+                        expected = q;
+                }
+                EXPECT_EQ(s.findFromCurrent(date), expected >= 0);
+                EXPECT_EQ(s.position(), expected);
+                EXPECT_EQ(s.isEof(), expected < 0);
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        check(*set, "stored order");
+        check(*byDateDown, "by date, descending");
+        check(*byText, "by text");
+        // Records deleted through the set: the search from where one stood starts at the
+        // record that followed it.
+        for (int i = 0; i < 5; ++i) {
+            const int at = int(random() % set->recordCount());
+            const QDate date = QDate::fromString(QString::fromLatin1(days.at(int(random() % days.size()))),
+                                                 QStringLiteral("yyyyMMdd"));
+            int expected = -1;
+            for (int q = at + 1; q < set->recordCount() && expected < 0; ++q) {
+                ASSERT_TRUE(set->moveTo(q));
+                if (set->value(0).toDate() == date)
+                    expected = q - 1; // one place nearer once the record is gone
+            }
+            ASSERT_TRUE(set->moveTo(at));
+            ASSERT_TRUE(set->deleteCurrent());
+            EXPECT_EQ(set->findFromCurrent(date), expected >= 0);
+            EXPECT_EQ(set->position(), expected);
+        }
+    }
 }
 
 TEST_F(RecordSetTest, EmptyTable)
