@@ -38,8 +38,8 @@ class StartupTest : public ::testing::Test
     WindowRegistry& registry() { return WindowRegistry::instance(); }
 
     // Runs `action` at the next round of event processing: inside a modal window's own
-    // loop or inside a waiting loop.
-    static void atNextEvents(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
+    // loop or inside a waiting loop. An action that never ran dies with the test.
+    void atNextEvents(std::function<void()> action) { QTimer::singleShot(0, &m_timerContext, std::move(action)); }
 
     // The clock now (the reading itself moves it on by one step).
     QDateTime clockNow() { return m_platform.clock().now(); }
@@ -48,6 +48,7 @@ class StartupTest : public ::testing::Test
     int programEnds = 0;
 
   private:
+    QObject m_timerContext;
     FakePlatform m_platform;
     QByteArray m_previousDataHome;
     std::function<void()> m_previousEnd;
