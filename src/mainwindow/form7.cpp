@@ -19,12 +19,17 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace almarin {
 
@@ -298,15 +303,52 @@ int Form7::widestFrameCaption()
     const QString key = format + QLatin1Char('|') + Frame1->font().toString();
     if (key == m_captionWidthKey)
         return m_captionWidth;
-    // Every day of a year shows every day and month name the format can produce.
+    // Every day of a year shows every day and month name the format can produce. Shaping
+    // every caption is slow, so each is first estimated from the advances of its
+    // characters; only the captions close to the widest estimate are measured exactly
+    // (the first of the widest wins). The margin is far wider than what kerning or
+    // rounding can move a caption of this length.
     const QFontMetrics metrics(Frame1->font());
+    const QFontMetricsF estimateMetrics(Frame1->font());
     const QDate firstDay(platform::clock().today().year(), 1, 1);
+    const QLocale locale;
+    QStringList captions;
+    captions.reserve(firstDay.daysInYear());
+    for (QDate day = firstDay; day.year() == firstDay.year(); day = day.addDays(1))
+        captions.append(QStringLiteral("Záznam pro den: ") + FormatDate(day, format, locale) +
+                        QStringLiteral(" Nenalezen."));
+    QHash<char16_t, qreal> advances;
+    std::vector<qreal> estimates;
+    estimates.reserve(size_t(captions.size()));
+    qreal widestEstimate = 0;
+    for (const QString& caption : captions) {
+        qreal estimate = 0;
+        for (const QChar c : caption) {
+            // Marks and surrogates do not add up by characters: measure such a caption.
+            if (c.isSurrogate() || c.isMark()) {
+                estimate = std::numeric_limits<qreal>::infinity();
+                break;
+            }
+            auto found = advances.constFind(c.unicode());
+            if (found == advances.constEnd())
+                found = advances.insert(c.unicode(), estimateMetrics.horizontalAdvance(c));
+            estimate += *found;
+        }
+        estimates.push_back(estimate);
+        if (std::isfinite(estimate))
+            widestEstimate = qMax(widestEstimate, estimate);
+    }
+    const qreal margin = qMax<qreal>(4, estimateMetrics.averageCharWidth());
     QString widest;
-    for (QDate day = firstDay; day.year() == firstDay.year(); day = day.addDays(1)) {
-        const QString caption =
-            QStringLiteral("Záznam pro den: ") + FormatDate(day, format) + QStringLiteral(" Nenalezen.");
-        if (metrics.horizontalAdvance(caption) > metrics.horizontalAdvance(widest))
-            widest = caption;
+    int widestWidth = 0;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (estimates[size_t(i)] < widestEstimate - margin)
+            continue;
+        const int width = metrics.horizontalAdvance(captions[i]);
+        if (width > widestWidth) {
+            widest = captions[i];
+            widestWidth = width;
+        }
     }
     // The frame measures its own title with the style's margins.
     const QString shown = Frame1->title();
