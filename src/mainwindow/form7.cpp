@@ -4,6 +4,7 @@
 #include "mainwindow/form7.h"
 
 #include "app/appinfo.h"
+#include "app/datafolder.h"
 #include "app/datetext.h"
 #include "app/settingkeys.h"
 #include "app/startup.h"
@@ -40,6 +41,7 @@ constexpr int kTimer2Interval = 500;
 constexpr int kRecordTextLength = 50;
 constexpr int kCalendarWidth = 250;
 constexpr int kCalendarHeight = 190;
+const QString kDiarySource = QStringLiteral("Deník");
 
 // A widget inside a frame keeps its own font and colours when the frame's caption gets
 // another font or text colour (a frame passes both on to what it holds otherwise).
@@ -63,13 +65,17 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     endProgram = [] { EndProgram(); };
+    // The diary is read on a worker thread while the controls are built; the load step
+    // takes it (it opens the table afresh should the folder have changed meanwhile).
+    std::future<OpenedTable> diary =
+        DataControl::openAhead(DataFilePath(DataFolder(), kDiarySource + QStringLiteral(".dbf")));
     createControls();
     createLayout();
     createMenus();
     connectMenus();
     connectControls();
     runCreationSteps();
-    openDiary();
+    openDiary(std::move(diary));
     Form_Load();
     Timer1->start();
     Timer2->start();
@@ -97,7 +103,7 @@ void Form7::createControls()
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
-    Data1->setRecordSource(QStringLiteral("Deník"));
+    Data1->setRecordSource(kDiarySource);
 
     Frame1 = new QGroupBox(QStringLiteral("Záznam pro den:"), central);
     Frame1->setObjectName(QStringLiteral("Frame1"));

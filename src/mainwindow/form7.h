@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@ class MonthCalendar;
 namespace almarin {
 
 class DataControl;
+struct OpenedTable;
 class RecordSet;
 class StatusBar;
 
@@ -263,7 +265,7 @@ class Form7 : public QMainWindow
     void connectMenus();
     void connectControls();
     void runCreationSteps();
-    void openDiary();
+    void openDiary(std::future<OpenedTable> ahead);
 
     // Record binding.
     void fillEditorsFromRecord();

@@ -263,9 +263,9 @@ void Form7::runCreationSteps()
     Label4->setText(statisticsText());
 }
 
-void Form7::openDiary()
+void Form7::openDiary(std::future<OpenedTable> ahead)
 {
-    if (Data1->refresh())
+    if (Data1->refresh(std::move(ahead)))
         return;
     // The table connection's own report; the window opens all the same and every record
     // operation does nothing.
