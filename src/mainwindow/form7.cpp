@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -53,6 +54,20 @@ void keepOwnLook(QWidget* widget)
     QPalette palette = QApplication::palette(widget);
     palette.setResolveMask(~QPalette::ResolveMask(0));
     widget->setPalette(palette);
+}
+
+// The caption of the record frame for every day of a year, as the window shows them when
+// a day has no record.
+QStringList frameCaptionsOfYear(int year, const QString& format)
+{
+    const QDate firstDay(year, 1, 1);
+    const QLocale locale;
+    QStringList captions;
+    captions.reserve(firstDay.daysInYear());
+    for (QDate day = firstDay; day.year() == year; day = day.addDays(1))
+        captions.append(QStringLiteral("Záznam pro den: ") + FormatDate(day, format, locale) +
+                        QStringLiteral(" Nenalezen."));
+    return captions;
 }
 
 } // namespace
@@ -316,14 +331,29 @@ int Form7::widestFrameCaption()
     // rounding can move a caption of this length.
     const QFontMetrics metrics(Frame1->font());
     const QFontMetricsF estimateMetrics(Frame1->font());
-    const QDate firstDay(platform::clock().today().year(), 1, 1);
-    const QLocale locale;
+    const int year = platform::clock().today().year();
     QStringList captions;
-    captions.reserve(firstDay.daysInYear());
-    for (QDate day = firstDay; day.year() == firstDay.year(); day = day.addDays(1))
-        captions.append(QStringLiteral("Záznam pro den: ") + FormatDate(day, format, locale) +
-                        QStringLiteral(" Nenalezen."));
-    QHash<char16_t, qreal> advances;
+    if (m_captionsAhead.texts.valid() && m_captionsAhead.year == year && m_captionsAhead.format == format)
+        captions = m_captionsAhead.texts.get();
+    else
+        captions = frameCaptionsOfYear(year, format);
+    m_captionsAhead = {};
+    // Advances of the Latin letters in a table, of the rest in a hash; -1 is not measured yet.
+    std::array<qreal, 0x250> latinAdvances;
+    latinAdvances.fill(-1);
+    QHash<char16_t, qreal> otherAdvances;
+    const auto advance = [&](QChar c) {
+        if (c.unicode() < latinAdvances.size()) {
+            qreal& known = latinAdvances[c.unicode()];
+            if (known < 0)
+                known = estimateMetrics.horizontalAdvance(c);
+            return known;
+        }
+        auto found = otherAdvances.constFind(c.unicode());
+        if (found == otherAdvances.constEnd())
+            found = otherAdvances.insert(c.unicode(), estimateMetrics.horizontalAdvance(c));
+        return *found;
+    };
     std::vector<qreal> estimates;
     estimates.reserve(size_t(captions.size()));
     qreal widestEstimate = 0;
@@ -335,10 +365,7 @@ int Form7::widestFrameCaption()
                 estimate = std::numeric_limits<qreal>::infinity();
                 break;
             }
-            auto found = advances.constFind(c.unicode());
-            if (found == advances.constEnd())
-                found = advances.insert(c.unicode(), estimateMetrics.horizontalAdvance(c));
-            estimate += *found;
+            estimate += advance(c);
         }
         estimates.push_back(estimate);
         if (std::isfinite(estimate))
@@ -366,6 +393,13 @@ int Form7::widestFrameCaption()
     Frame1->setMinimumWidth(minimumWidth);
     m_captionWidthKey = key;
     return m_captionWidth;
+}
+
+void Form7::prepareFrameCaptions(int year, const QString& format)
+{
+    m_captionsAhead.year = year;
+    m_captionsAhead.format = format;
+    m_captionsAhead.texts = std::async(std::launch::async, frameCaptionsOfYear, year, format);
 }
 
 void Form7::setVisible(bool visible)

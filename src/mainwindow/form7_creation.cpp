@@ -95,6 +95,9 @@ void Form7::runCreationSteps()
 
     // 5. The date format of the captions.
     captionDateFormat = keys::DateFormat.read();
+    // The window's width follows the widest caption this format gives; the captions of
+    // the year are made meanwhile.
+    prepareFrameCaptions(today.year(), captionDateFormat);
 
     // 6. Today's date in the window's caption.
     const QString showDate = keys::ShowDateInTitle.read();
