@@ -2,11 +2,20 @@
 
 #include <QObject>
 #include <QString>
+#include <future>
 #include <memory>
 
 namespace almarin {
 
 class RecordSet;
+
+// A table opened on a worker thread: its path and the record set, or the error text.
+struct OpenedTable
+{
+    QString path;
+    std::shared_ptr<RecordSet> recordset;
+    QString error;
+};
 
 // The main window's table connection: a database folder and a record source (the file
 // name without its extension) give the diary record set, which every window that moves
@@ -31,6 +40,12 @@ class DataControl : public QObject
     // Opens the table afresh; false with the engine's error text (also kept in
     // openError()).
     bool refresh();
+    // Starts opening the table at path on a worker thread (for a window that builds its
+    // controls meanwhile); the record set belongs to the calling thread.
+    static std::future<OpenedTable> openAhead(const QString& path);
+    // refresh() with the table opened ahead: its result is taken (waiting for it) when it
+    // is of this connection's table path; otherwise the table is opened afresh.
+    bool refresh(std::future<OpenedTable> ahead);
     QString openError() const { return m_openError; }
 
     // Null while no table is open.
@@ -43,6 +58,9 @@ class DataControl : public QObject
     void storeFailed(const QString& error);
 
   private:
+    void release();
+    bool adopt(OpenedTable opened);
+
     QString m_databaseName;
     QString m_recordSource;
     QString m_openError;

@@ -4,6 +4,7 @@
 #include "mainwindow/form7.h"
 
 #include "app/appinfo.h"
+#include "app/datafolder.h"
 #include "app/datetext.h"
 #include "app/settingkeys.h"
 #include "app/startup.h"
@@ -19,12 +20,18 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace almarin {
 
@@ -35,6 +42,7 @@ constexpr int kTimer2Interval = 500;
 constexpr int kRecordTextLength = 50;
 constexpr int kCalendarWidth = 250;
 constexpr int kCalendarHeight = 190;
+const QString kDiarySource = QStringLiteral("Deník");
 
 // A widget inside a frame keeps its own font and colours when the frame's caption gets
 // another font or text colour (a frame passes both on to what it holds otherwise).
@@ -48,6 +56,20 @@ void keepOwnLook(QWidget* widget)
     widget->setPalette(palette);
 }
 
+// The caption of the record frame for every day of a year, as the window shows them when
+// a day has no record.
+QStringList frameCaptionsOfYear(int year, const QString& format)
+{
+    const QDate firstDay(year, 1, 1);
+    const QLocale locale;
+    QStringList captions;
+    captions.reserve(firstDay.daysInYear());
+    for (QDate day = firstDay; day.year() == year; day = day.addDays(1))
+        captions.append(QStringLiteral("Záznam pro den: ") + FormatDate(day, format, locale) +
+                        QStringLiteral(" Nenalezen."));
+    return captions;
+}
+
 } // namespace
 
 Form7::Form7(QWidget* parent) : QMainWindow(parent)
@@ -58,13 +80,17 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     endProgram = [] { EndProgram(); };
+    // The diary is read on a worker thread while the controls are built; the load step
+    // takes it (it opens the table afresh should the folder have changed meanwhile).
+    std::future<OpenedTable> diary =
+        DataControl::openAhead(DataFilePath(DataFolder(), kDiarySource + QStringLiteral(".dbf")));
     createControls();
     createLayout();
     createMenus();
     connectMenus();
     connectControls();
     runCreationSteps();
-    openDiary();
+    openDiary(std::move(diary));
     Form_Load();
     Timer1->start();
     Timer2->start();
@@ -92,7 +118,7 @@ void Form7::createControls()
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
-    Data1->setRecordSource(QStringLiteral("Deník"));
+    Data1->setRecordSource(kDiarySource);
 
     Frame1 = new QGroupBox(QStringLiteral("Záznam pro den:"), central);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -298,15 +324,64 @@ int Form7::widestFrameCaption()
     const QString key = format + QLatin1Char('|') + Frame1->font().toString();
     if (key == m_captionWidthKey)
         return m_captionWidth;
-    // Every day of a year shows every day and month name the format can produce.
+    // Every day of a year shows every day and month name the format can produce. Shaping
+    // every caption is slow, so each is first estimated from the advances of its
+    // characters; only the captions close to the widest estimate are measured exactly
+    // (the first of the widest wins). The margin is far wider than what kerning or
+    // rounding can move a caption of this length.
     const QFontMetrics metrics(Frame1->font());
-    const QDate firstDay(platform::clock().today().year(), 1, 1);
+    const QFontMetricsF estimateMetrics(Frame1->font());
+    const int year = platform::clock().today().year();
+    QStringList captions;
+    if (m_captionsAhead.texts.valid() && m_captionsAhead.year == year && m_captionsAhead.format == format)
+        captions = m_captionsAhead.texts.get();
+    else
+        captions = frameCaptionsOfYear(year, format);
+    m_captionsAhead = {};
+    // Advances of the Latin letters in a table, of the rest in a hash; -1 is not measured yet.
+    std::array<qreal, 0x250> latinAdvances;
+    latinAdvances.fill(-1);
+    QHash<char16_t, qreal> otherAdvances;
+    const auto advance = [&](QChar c) {
+        if (c.unicode() < latinAdvances.size()) {
+            qreal& known = latinAdvances[c.unicode()];
+            if (known < 0)
+                known = estimateMetrics.horizontalAdvance(c);
+            return known;
+        }
+        auto found = otherAdvances.constFind(c.unicode());
+        if (found == otherAdvances.constEnd())
+            found = otherAdvances.insert(c.unicode(), estimateMetrics.horizontalAdvance(c));
+        return *found;
+    };
+    std::vector<qreal> estimates;
+    estimates.reserve(size_t(captions.size()));
+    qreal widestEstimate = 0;
+    for (const QString& caption : captions) {
+        qreal estimate = 0;
+        for (const QChar c : caption) {
+            // Marks and surrogates do not add up by characters: measure such a caption.
+            if (c.isSurrogate() || c.isMark()) {
+                estimate = std::numeric_limits<qreal>::infinity();
+                break;
+            }
+            estimate += advance(c);
+        }
+        estimates.push_back(estimate);
+        if (std::isfinite(estimate))
+            widestEstimate = qMax(widestEstimate, estimate);
+    }
+    const qreal margin = qMax<qreal>(4, estimateMetrics.averageCharWidth());
     QString widest;
-    for (QDate day = firstDay; day.year() == firstDay.year(); day = day.addDays(1)) {
-        const QString caption =
-            QStringLiteral("Záznam pro den: ") + FormatDate(day, format) + QStringLiteral(" Nenalezen.");
-        if (metrics.horizontalAdvance(caption) > metrics.horizontalAdvance(widest))
-            widest = caption;
+    int widestWidth = 0;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (estimates[size_t(i)] < widestEstimate - margin)
+            continue;
+        const int width = metrics.horizontalAdvance(captions[i]);
+        if (width > widestWidth) {
+            widest = captions[i];
+            widestWidth = width;
+        }
     }
     // The frame measures its own title with the style's margins.
     const QString shown = Frame1->title();
@@ -318,6 +393,13 @@ int Form7::widestFrameCaption()
     Frame1->setMinimumWidth(minimumWidth);
     m_captionWidthKey = key;
     return m_captionWidth;
+}
+
+void Form7::prepareFrameCaptions(int year, const QString& format)
+{
+    m_captionsAhead.year = year;
+    m_captionsAhead.format = format;
+    m_captionsAhead.texts = std::async(std::launch::async, frameCaptionsOfYear, year, format);
 }
 
 void Form7::setVisible(bool visible)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@ class MonthCalendar;
 namespace almarin {
 
 class DataControl;
+struct OpenedTable;
 class RecordSet;
 class StatusBar;
 
@@ -239,6 +241,9 @@ class Form7 : public QMainWindow
     // The width of the record frame's longest caption in the current date format, so
     // that moving from day to day never changes the window's width.
     int widestFrameCaption();
+    // Starts making the frame captions of every day of a year on a worker thread, for
+    // widestFrameCaption().
+    void prepareFrameCaptions(int year, const QString& format);
     void setVisible(bool visible) override;
 
     // The statistics text of the selected date, as the frame and the menu item show it.
@@ -263,7 +268,7 @@ class Form7 : public QMainWindow
     void connectMenus();
     void connectControls();
     void runCreationSteps();
-    void openDiary();
+    void openDiary(std::future<OpenedTable> ahead);
 
     // Record binding.
     void fillEditorsFromRecord();
@@ -303,6 +308,13 @@ class Form7 : public QMainWindow
     std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
     QString m_captionWidthKey;              // date format and font the width below was measured for
     int m_captionWidth = 0;
+    struct FrameCaptions
+    {
+        int year = 0;
+        QString format;
+        std::future<QStringList> texts;
+    };
+    FrameCaptions m_captionsAhead;  // made ahead on a worker thread
     std::optional<QDate> m_tipDate; // the date the calendar tool tip and the name day show
     QString m_clockFormat;          // the clock text below: its format, the second it shows
     int m_clockSecond = -1;         // (seconds since midnight) and the text itself

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QSlider>
 
+#include <iterator>
+
 namespace almarin {
 
 namespace {
@@ -67,13 +69,6 @@ void setTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-template <class Apply> void withFont(QWidget* widget, Apply apply)
-{
-    QFont font = widget->font();
-    apply(font);
-    widget->setFont(font);
-}
-
 } // namespace
 
 void Form7::runCreationSteps()
@@ -100,6 +95,9 @@ void Form7::runCreationSteps()
 
     // 5. The date format of the captions.
     captionDateFormat = keys::DateFormat.read();
+    // The window's width follows the widest caption this format gives; the captions of
+    // the year are made meanwhile.
+    prepareFrameCaptions(today.year(), captionDateFormat);
 
     // 6. Today's date in the window's caption.
     const QString showDate = keys::ShowDateInTitle.read();
@@ -170,12 +168,17 @@ void Form7::runCreationSteps()
     if (const auto colour = readColour(keys::BackColor))
         colourDialogColour = *colour;
 
-    // 14. The name-day font; the name-day caption and the frames take each value.
-    QWidget* const nameDayFollowers[] = {Label2, Frame1, Frame2};
+    // 14. The name-day font; the name-day caption and the frames take each value. Each
+    // widget's font takes every value first and is set once.
+    QWidget* const nameDayWidgets[] = {Label1, Label2, Frame1, Frame2};
+    QFont nameDayFonts[std::size(nameDayWidgets)];
+    for (size_t i = 0; i < std::size(nameDayWidgets); ++i)
+        nameDayFonts[i] = nameDayWidgets[i]->font();
+    bool nameDayFontSet = false;
     const auto nameDayFont = [&](auto apply) {
-        withFont(Label1, apply);
-        for (QWidget* follower : nameDayFollowers)
-            withFont(follower, apply);
+        for (QFont& font : nameDayFonts)
+            apply(font);
+        nameDayFontSet = true;
     };
     if (const auto bold = readBool(keys::OtherBold))
         nameDayFont([&](QFont& font) { font.setBold(*bold); });
@@ -186,6 +189,8 @@ void Form7::runCreationSteps()
     const QString otherFamily = keys::OtherFont.read();
     if (!otherFamily.isEmpty())
         nameDayFont([&](QFont& font) { font.setFamily(otherFamily); });
+    for (size_t i = 0; nameDayFontSet && i < std::size(nameDayWidgets); ++i)
+        nameDayWidgets[i]->setFont(nameDayFonts[i]);
 
     // 15. The text colour of the name-day caption and of the frames' captions.
     if (const auto colour = readColour(keys::OtherTextColour)) {
@@ -194,21 +199,30 @@ void Form7::runCreationSteps()
         setTextColour(Frame2, QPalette::WindowText, *colour);
     }
 
-    // 16. The diary font of both record boxes.
+    // 16. The diary font of both record boxes, set once on each.
+    const auto diaryUnderline = readBool(keys::DiaryUnderline);
+    const auto diarySize = settingToDouble(keys::DiarySize.read());
+    const QString diaryFamily = keys::DiaryFont.read();
+    const auto diaryColour = readColour(keys::DiaryTextColour);
+    const auto diaryItalic = readBool(keys::DiaryItalic);
+    const auto diaryBold = readBool(keys::DiaryBold);
     for (QLineEdit* box : txtFields) {
-        if (const auto underline = readBool(keys::DiaryUnderline))
-            withFont(box, [&](QFont& font) { font.setUnderline(*underline); });
-        if (const auto size = settingToDouble(keys::DiarySize.read()); size && *size > 0)
-            withFont(box, [&](QFont& font) { font.setPointSizeF(*size); });
-        const QString family = keys::DiaryFont.read();
-        if (!family.isEmpty())
-            withFont(box, [&](QFont& font) { font.setFamily(family); });
-        if (const auto colour = readColour(keys::DiaryTextColour))
-            setTextColour(box, QPalette::Text, *colour);
-        if (const auto italic = readBool(keys::DiaryItalic))
-            withFont(box, [&](QFont& font) { font.setItalic(*italic); });
-        if (const auto bold = readBool(keys::DiaryBold))
-            withFont(box, [&](QFont& font) { font.setBold(*bold); });
+        QFont font = box->font();
+        if (diaryUnderline)
+            font.setUnderline(*diaryUnderline);
+        if (diarySize && *diarySize > 0)
+            font.setPointSizeF(*diarySize);
+        if (!diaryFamily.isEmpty())
+            font.setFamily(diaryFamily);
+        if (diaryColour)
+            setTextColour(box, QPalette::Text, *diaryColour);
+        if (diaryItalic)
+            font.setItalic(*diaryItalic);
+        if (diaryBold)
+            font.setBold(*diaryBold);
+        if (diaryUnderline || (diarySize && *diarySize > 0) || !diaryFamily.isEmpty() || diaryItalic ||
+            diaryBold)
+            box->setFont(font);
     }
 
     // 17. The status bar, its menu item and the corner question.
@@ -252,9 +266,9 @@ void Form7::runCreationSteps()
     Label4->setText(statisticsText());
 }
 
-void Form7::openDiary()
+void Form7::openDiary(std::future<OpenedTable> ahead)
 {
-    if (Data1->refresh())
+    if (Data1->refresh(std::move(ahead)))
         return;
     // The table connection's own report; the window opens all the same and every record
     // operation does nothing.

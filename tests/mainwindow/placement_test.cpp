@@ -160,6 +160,45 @@ TEST_F(PlacementTest, ToolbarWindowItem)
     EXPECT_EQ(setting("ToolBar", "Show"), QStringLiteral("<none>")); // stored only when the window closes
 }
 
+// The window is wide enough for the record frame's caption on every day of the year, in
+// the stored date format and name-day font.
+TEST_F(PlacementTest, FrameHoldsTheWidestCaptionOfTheYear)
+{
+    struct Case
+    {
+        const char* format;
+        const char* family;
+        const char* bold;
+    };
+    const Case cases[] = {
+        {"dddd - d.mmmm yyyy", "MS Sans Serif", "False"},
+        {"dddd dd. mmmm yyyy", "DejaVu Serif", "True"},
+        {"ddd d. mmm yy", "DejaVu Sans Mono", "False"},
+        {"mmmm yyyy", "DejaVu Sans", "True"},
+    };
+    for (const Case& c : cases) {
+        setSetting("Path", "Datum", QString::fromUtf8(c.format));
+        setSetting("Kalendář", "Font2", QString::fromUtf8(c.family));
+        setSetting("Kalendář", "Bold2", QString::fromUtf8(c.bold));
+        Form7& w = open();
+        w.show();
+        const QFontMetrics metrics(w.Frame1->font());
+        QString widest;
+        for (QDate day(today().year(), 1, 1); day.year() == today().year(); day = day.addDays(1)) {
+            const QString caption = QStringLiteral("Záznam pro den: ") +
+                                    FormatDate(day, QString::fromUtf8(c.format)) +
+                                    QStringLiteral(" Nenalezen.");
+            if (metrics.horizontalAdvance(caption) > metrics.horizontalAdvance(widest))
+                widest = caption;
+        }
+        w.Frame1->setTitle(widest);
+        EXPECT_GE(w.Frame1->width(), w.Frame1->minimumSizeHint().width())
+            << c.format << " / " << c.family << ": " << widest.toStdString();
+        window.reset();
+        WindowRegistry::instance().unloadAll();
+    }
+}
+
 TEST_F(PlacementTest, BackgroundColour)
 {
     Form7& w = open();

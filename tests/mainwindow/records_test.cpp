@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QThread>
 
 namespace almarin::testing {
 namespace {
@@ -25,6 +26,41 @@ class RecordsTest : public Form7Test
                (found ? QString() : QStringLiteral(" Nenalezen."));
     }
 };
+
+// A table read ahead on a worker thread is taken when it is of the connection's path;
+// a folder changed meanwhile is opened afresh. The set taken answers its signals here.
+TEST_F(RecordsTest, TableOpenedAheadIsTakenOnlyForTheSamePath)
+{
+    createDiary({{kToday, QStringLiteral("tady"), false}});
+    const QString otherFolder = QDir(folder()).filePath(QStringLiteral("jinde"));
+    ASSERT_TRUE(QDir().mkpath(otherFolder));
+    ASSERT_TRUE(QFile::copy(diaryPath(), QDir(otherFolder).filePath(QStringLiteral("Deník.dbf"))));
+
+    for (const bool sameFolder : {true, false}) {
+        DataControl data;
+        data.setRecordSource(QStringLiteral("Deník"));
+        data.setDatabaseName(folder());
+        auto ahead = DataControl::openAhead(data.tablePath());
+        if (!sameFolder)
+            data.setDatabaseName(otherFolder);
+        ASSERT_TRUE(data.refresh(std::move(ahead))) << data.openError().toStdString();
+        const std::shared_ptr<RecordSet> records = data.recordset();
+        EXPECT_EQ(records->path(), data.tablePath());
+        EXPECT_EQ(records->thread(), QThread::currentThread());
+        int repositions = 0;
+        QObject::connect(&data, &DataControl::reposition, [&] { ++repositions; });
+        EXPECT_TRUE(records->moveFirst());
+        EXPECT_EQ(repositions, 1);
+    }
+
+    // A table that is not there reports as refresh() does.
+    DataControl missing;
+    missing.setRecordSource(QStringLiteral("Chybí"));
+    missing.setDatabaseName(folder());
+    EXPECT_FALSE(missing.refresh(DataControl::openAhead(missing.tablePath())));
+    EXPECT_FALSE(missing.openError().isEmpty());
+    EXPECT_FALSE(missing.recordset());
+}
 
 TEST_F(RecordsTest, LookupShowsTheFirstRecordOfTheDateInStoredOrder)
 {
