@@ -38,24 +38,9 @@ int main(int argc, char** argv)
     QCalendarWidget window;
     window.setWindowTitle(QStringLiteral("Almarin"));
     almarin::bench::IdleMeter idle;
-    almarin::bench::FirstFrameProbe probe([&] { return &window; },
-                                          [&] { moments.windowCreated = almarin::bench::monotonicNs(); },
-                                          [&] {
-                                              almarin::bench::printShownLine(moments);
-                                              if (idleSeconds <= 0) {
-                                                  QCoreApplication::exit(0);
-                                                  return;
-                                              }
-                                              // The first moments after showing are not idling: the
-                                              // measurement starts later.
-                                              QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&] {
-                                                  idle.start();
-                                                  QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
-                                                      idle.print();
-                                                      QCoreApplication::exit(0);
-                                                  });
-                                              });
-                                          });
+    almarin::bench::FirstFrameProbe probe(
+        [&] { return &window; }, [&] { moments.windowCreated = almarin::bench::monotonicNs(); },
+        [&] { almarin::bench::afterFirstFrame(app, moments, idle, settleSeconds, idleSeconds); });
     QTimer timers[3];
     const int intervals[3] = {380, 500, 500};
     for (int i = 0; emptyTimers && i < 3; ++i) {

@@ -46,23 +46,7 @@ int main(int argc, char** argv)
     almarin::bench::FirstFrameProbe probe(
         [] { return almarin::WindowRegistry::instance().find<almarin::Form7>(); },
         [&] { moments.windowCreated = almarin::bench::monotonicNs(); },
-        [&] {
-            almarin::bench::printShownLine(moments);
-            if (idleSeconds <= 0) {
-                QCoreApplication::exit(0);
-                return;
-            }
-            // What the first moments after showing do once (activation,
-            // windows created on first use, the first ticks) is not
-            // idling: the measurement starts later.
-            QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&] {
-                idle.start();
-                QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&] {
-                    idle.print();
-                    QCoreApplication::exit(0);
-                });
-            });
-        });
+        [&] { almarin::bench::afterFirstFrame(app, moments, idle, settleSeconds, idleSeconds); });
     // The program's own start-up: with the settings above it shows the main window at once.
     int result = 1;
     if (almarin::Main())

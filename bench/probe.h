@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLocale>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -184,5 +185,25 @@ class IdleMeter
     qint64 m_wall = 0;
     long m_switches = 0;
 };
+
+// What a start program does once its window's first frame is out: print the start line,
+// then end, or idle from a little later on (the first moments after showing, with their
+// one-off work, are not idling) and print the idle figures.
+inline void afterFirstFrame(QCoreApplication& app, const StartMoments& moments, IdleMeter& idle,
+                            double settleSeconds, double idleSeconds)
+{
+    printShownLine(moments);
+    if (idleSeconds <= 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    QTimer::singleShot(qRound(settleSeconds * 1000), &app, [&app, &idle, idleSeconds] {
+        idle.start();
+        QTimer::singleShot(qRound(idleSeconds * 1000), &app, [&idle] {
+            idle.print();
+            QCoreApplication::exit(0);
+        });
+    });
+}
 
 } // namespace almarin::bench
