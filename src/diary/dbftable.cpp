@@ -575,6 +575,10 @@ struct DbfTable::Impl
     bool encodeField(int field, const QVariant& value, char* out, QString* fault) const;
     bool encodeRecord(const QVector<QVariant>& values, QByteArray* out, QString* error) const;
     bool openForWrite(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error);
+    // Writes bytes at the start of a stored record and flushes them; the file stays open and
+    // locked for the header's upkeep that follows. `failure` takes the system's reason as %1.
+    bool writeIntoRecord(int row, const QByteArray& bytes, const QString& failure, QFile& file,
+                         std::unique_ptr<platform::FileLock>& lock, QString* error);
     bool takeInNewRecords(QFile& file, QString* error);
     void fixHeader(QFile& file);
     void cutTornTail(QFile& file);
@@ -721,6 +725,19 @@ bool DbfTable::Impl::encodeRecord(const QVector<QVariant>& values, QByteArray* o
 
 // Opens the file for a write, locks it and takes in what other writers appended since
 // it was last read.
+bool DbfTable::Impl::writeIntoRecord(int row, const QByteArray& bytes, const QString& failure, QFile& file,
+                                     std::unique_ptr<platform::FileLock>& lock, QString* error)
+{
+    if (!openForWrite(file, lock, error))
+        return false;
+    const qint64 pos = header.headerLength + qint64(row) * header.recordLength;
+    QString fault;
+    if (writeAt(file, pos, bytes) && platform::flushToDisk(file, &fault))
+        return true;
+    setError(error, path, failure.arg(fault.isEmpty() ? file.errorString() : fault));
+    return false;
+}
+
 bool DbfTable::Impl::openForWrite(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error)
 {
     file.setFileName(path);
@@ -1160,16 +1177,8 @@ bool DbfTable::update(int row, const QVector<QVariant>& values, QString* error)
         return false;
     QFile file;
     std::unique_ptr<platform::FileLock> lock;
-    if (!d->openForWrite(file, lock, error))
+    if (!d->writeIntoRecord(row, bytes, QStringLiteral("záznam nelze zapsat (%1)"), file, lock, error))
         return false;
-    const qint64 pos = d->header.headerLength + qint64(row) * d->header.recordLength;
-    QString fault;
-    if (!writeAt(file, pos, bytes) || !platform::flushToDisk(file, &fault)) {
-        setError(
-            error, d->path,
-            QStringLiteral("záznam nelze zapsat (%1)").arg(fault.isEmpty() ? file.errorString() : fault));
-        return false;
-    }
     d->unindexRow(row);
     std::copy(bytes.begin(), bytes.end(), d->records.data() + qint64(row) * d->header.recordLength);
     d->indexRow(row);
@@ -1188,16 +1197,9 @@ bool DbfTable::markDeleted(int row, QString* error)
         return true;
     QFile file;
     std::unique_ptr<platform::FileLock> lock;
-    if (!d->openForWrite(file, lock, error))
+    if (!d->writeIntoRecord(row, QByteArray(1, kDeletedFlag), QStringLiteral("záznam nelze vymazat (%1)"),
+                            file, lock, error))
         return false;
-    const qint64 pos = d->header.headerLength + qint64(row) * d->header.recordLength;
-    QString fault;
-    if (!writeAt(file, pos, QByteArray(1, kDeletedFlag)) || !platform::flushToDisk(file, &fault)) {
-        setError(
-            error, d->path,
-            QStringLiteral("záznam nelze vymazat (%1)").arg(fault.isEmpty() ? file.errorString() : fault));
-        return false;
-    }
     d->unindexRow(row);
     d->records[qint64(row) * d->header.recordLength] = kDeletedFlag;
     ++d->changes;
