@@ -86,22 +86,19 @@ bool Form7::runTimer2Steps(QString* error)
         writeClock();
 
     // 2. The diary font boxes follow the stored values (the settings dialog writes them).
-    const QString boldText = keys::DiaryBold.read();
-    const std::optional<bool> bold = settingToBool(boldText);
-    if (!bold) {
-        *error = conversionError(keys::DiaryBold, boldText);
+    const auto follow = [error](const SettingKey& key, QCheckBox* box) {
+        const QString text = key.read();
+        const std::optional<bool> value = settingToBool(text);
+        if (!value) {
+            *error = conversionError(key, text);
+            return false;
+        }
+        if (box->isChecked() != *value)
+            box->setChecked(*value);
+        return true;
+    };
+    if (!follow(keys::DiaryBold, Check1) || !follow(keys::DiaryItalic, Check3))
         return false;
-    }
-    if (Check1->isChecked() != *bold)
-        Check1->setChecked(*bold);
-    const QString italicText = keys::DiaryItalic.read();
-    const std::optional<bool> italic = settingToBool(italicText);
-    if (!italic) {
-        *error = conversionError(keys::DiaryItalic, italicText);
-        return false;
-    }
-    if (Check3->isChecked() != *italic)
-        Check3->setChecked(*italic);
 
     // 3. The toolbar window is minimised and restored with this window.
     FTool& tool = WindowRegistry::instance().get<FTool>();
