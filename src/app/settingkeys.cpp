@@ -51,9 +51,9 @@ bool SettingKey::write(const QString& value) const
     return SaveSetting(kAppName, text(section), text(key), value);
 }
 
-void SettingKey::remove() const
+bool SettingKey::remove() const
 {
-    DeleteSetting(kAppName, text(section), text(key));
+    return DeleteSetting(kAppName, text(section), text(key));
 }
 
 } // namespace almarin

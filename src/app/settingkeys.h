@@ -17,7 +17,7 @@ struct SettingKey
     QString read() const;                       // GetSetting with this default
     QString readOr(const QString& other) const; // the same key with another default
     bool write(const QString& value) const;
-    void remove() const;
+    bool remove() const;
 };
 
 namespace sections {

@@ -1,6 +1,6 @@
 #include "app/settingsstore.h"
 
-#include "platform/filesync.h"
+#include "app/settingsfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +11,13 @@
 #include <QStringList>
 #include <cfenv>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 
 #ifndef Q_OS_WIN
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace almarin {
@@ -226,66 +225,41 @@ QString valueText(const QVariant& value)
     return value.toString();
 }
 
-#ifndef Q_OS_WIN
-bool syncPath(const QString& path, int flags)
+// Before the first write of a store file: its folder, open to the user alone.
+bool prepareStoreFolder(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), flags | O_CLOEXEC);
-    if (fd < 0)
+    QDir folder = QFileInfo(path).absoluteDir();
+    if (folder.exists())
+        return true;
+    if (!folder.mkpath(QStringLiteral(".")))
         return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-#endif
-
-// Before the first write of a store file: the folder and an empty file that only the user
-// may read, so that the value never lies in a file that others can read. Later writes keep
-// the file's permissions.
-bool prepareStoreFile(const QString& path)
-{
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    if (!folder.exists()) {
-        if (!folder.mkpath(QStringLiteral(".")))
-            return false;
-        QFile::setPermissions(folder.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                         QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    }
-    if (!info.exists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
-            return false;
-    }
-    const QFile::Permissions userOnly =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-    if ((QFile::permissions(path) & ~userOnly) != 0)
-        return QFile::setPermissions(path, userOnly);
-    return true;
+    return QFile::setPermissions(folder.absolutePath(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ReadUser |
+                                                            QFile::WriteUser | QFile::ExeUser);
 }
 
-// Makes sure that what sync() wrote is on the disk: the file's data and the folder entry
-// that the atomic replacement of the file changed.
-bool flushStoreFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return platform::flushToDisk(file);
-#else
-    return syncPath(path, O_RDONLY) && syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
-#endif
-}
-
-bool commit(QSettings& store)
+// The registry (Windows): a value is in the store once sync() reports no error.
+bool commitRegistry(QSettings& store)
 {
     store.sync();
-    if (store.status() != QSettings::NoError)
-        return false;
-    if (isFileStore(store))
-        return flushStoreFile(store.fileName());
-    return true;
+    return store.status() == QSettings::NoError;
+}
+
+// A change of the store: in a file through the safe writer, in the registry directly.
+bool changeStore(const QString& app, const std::function<void(QSettings&)>& change)
+{
+    reopenStores();
+    const QString file = storeFileName(app);
+    if (file.isEmpty()) {
+        const auto store = openStore(app);
+        if (!store->isWritable())
+            return false;
+        change(*store);
+        return commitRegistry(*store);
+    }
+    const bool written = prepareStoreFolder(file) && changeSettingsFile(file, change);
+    reopenStores();
+    return written;
 }
 
 bool isUsableName(const QString& section, const QString& key)
@@ -350,42 +324,29 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
 {
     if (!isUsableName(section, key))
         return false;
-    reopenStores();
-    const auto store = openStore(app);
-    if (isFileStore(*store) && !prepareStoreFile(store->fileName()))
-        return false;
-    if (!store->isWritable())
-        return false;
-    // A key stored under another letter case keeps its stored spelling: the value is
-    // replaced, no second key appears.
-    QString path = storedKeyPath(*store, section, key);
-    const bool existed = !path.isEmpty();
-    const QVariant previous = existed ? store->value(path) : QVariant();
-    if (!existed)
-        path = section + QLatin1Char('/') + keyLevels(key).join(QLatin1Char('/'));
-    store->setValue(path, value);
-    if (commit(*store))
-        return true;
-    // Not written: take the change back, so that no later sync stores it behind the
-    // caller's back.
-    if (existed)
-        store->setValue(path, previous);
-    else
-        store->remove(path);
-    return false;
+    return changeStore(app, [&](QSettings& store) {
+        // A key stored under another letter case keeps its stored spelling: the value is
+        // replaced, no second key appears.
+        QString path = storedKeyPath(store, section, key);
+        if (path.isEmpty())
+            path = section + QLatin1Char('/') + keyLevels(key).join(QLatin1Char('/'));
+        store.setValue(path, value);
+    });
 }
 
-void DeleteSetting(const QString& app, const QString& section, const QString& key)
+bool DeleteSetting(const QString& app, const QString& section, const QString& key)
 {
     if (!isUsableName(section, key))
-        return;
-    reopenStores();
-    const auto store = openStore(app);
-    const QString path = storedKeyPath(*store, section, key);
-    if (path.isEmpty())
-        return;
-    store->remove(path);
-    commit(*store);
+        return true;
+    // Nothing is written for a key that is not there.
+    const QString absent(QChar(0x1));
+    if (GetSetting(app, section, key, absent) == absent)
+        return true;
+    return changeStore(app, [&](QSettings& store) {
+        const QString path = storedKeyPath(store, section, key);
+        if (!path.isEmpty())
+            store.remove(path);
+    });
 }
 
 std::optional<bool> settingToBool(const QString& text)

@@ -10,12 +10,14 @@ inline const QString kAppName = QStringLiteral("Almarin");
 // The per-user settings store: application, section and key address a text value.
 // Keys match without regard to letter case. Every write reaches the disk before the
 // call returns. Backed by QSettings in its native format (the registry on Windows,
-// an INI file readable by the user alone elsewhere).
+// an INI file readable by the user alone elsewhere); a file is changed through a checked
+// copy, so that no failure ever empties or cuts it.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-// False when the value could not be written (the store is then unchanged).
+// False when the value could not be written (the store is then unchanged, byte for byte).
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
-void DeleteSetting(const QString& app, const QString& section, const QString& key);
+// False when the key is there and could not be removed (the store is then unchanged).
+bool DeleteSetting(const QString& app, const QString& section, const QString& key);
 
 // Tests and tools point the store at a file of their own; an empty path returns to the
 // user's store.
