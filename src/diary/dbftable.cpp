@@ -498,9 +498,18 @@ bool readAt(QFile& file, qint64 pos, qint64 length, QByteArray* out)
     return out->size() == length;
 }
 
-bool writeAt(QFile& file, qint64 pos, const QByteArray& bytes)
+bool writeAt(QFile& file, qint64 pos, const QByteArray& bytes, QString* fault = nullptr)
 {
-    return file.seek(pos) && file.write(bytes) == bytes.size();
+    return platform::writeAt(file, pos, bytes, fault);
+}
+
+bool resizeFile(QFile& file, qint64 size, QString* fault = nullptr)
+{
+    if (file.resize(size))
+        return true;
+    if (fault)
+        *fault = platform::lastFileErrorText(file);
+    return false;
 }
 
 // Opens a file for reading the whole table. Where the user may write to it, it is
@@ -513,7 +522,8 @@ bool openLockedForReading(QFile& file, std::unique_ptr<platform::FileLock>& lock
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.fileName(), QStringLiteral("soubor nelze otevřít (%1)").arg(file.errorString()));
+        setError(error, file.fileName(),
+                 QStringLiteral("soubor nelze otevřít (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     return true;
@@ -577,10 +587,19 @@ struct DbfTable::Impl
     bool openForWrite(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error);
     // Writes bytes at the start of a stored record and flushes them; the file stays open and
     // locked for the header's upkeep that follows. `failure` takes the system's reason as %1.
+    // A record that another writer changed or deleted since this table read it is not
+    // written: memory takes in the other writer's record, `changedMeanwhile` is set and
+    // the error names the record's day.
     bool writeIntoRecord(int row, const QByteArray& bytes, const QString& failure, QFile& file,
-                         std::unique_ptr<platform::FileLock>& lock, QString* error);
+                         std::unique_ptr<platform::FileLock>& lock, QString* error, bool* changedMeanwhile);
+    bool isStoredAsRead(QFile& file, int row, QString* error, bool* changedMeanwhile);
+    QString recordName(int row) const;
     bool takeInNewRecords(QFile& file, QString* error);
-    void fixHeader(QFile& file);
+    bool fixHeader(QFile& file, QString* fault);
+    // After a failed write into a stored record: the record as the file now holds it.
+    void rereadRecord(QFile& file, int row);
+    // The change is stored; the header's count or date is not: said in the error.
+    void reportHeader(QFile& file, const QString& change, QString* error);
     void cutTornTail(QFile& file);
     bool load(QFile& file, bool first, QString* error);
     QString fail(const QString& fault) const { return tableError(path, fault); }
@@ -726,15 +745,58 @@ bool DbfTable::Impl::encodeRecord(const QVector<QVariant>& values, QByteArray* o
 // Opens the file for a write, locks it and takes in what other writers appended since
 // it was last read.
 bool DbfTable::Impl::writeIntoRecord(int row, const QByteArray& bytes, const QString& failure, QFile& file,
-                                     std::unique_ptr<platform::FileLock>& lock, QString* error)
+                                     std::unique_ptr<platform::FileLock>& lock, QString* error,
+                                     bool* changedMeanwhile)
 {
-    if (!openForWrite(file, lock, error))
+    if (!openForWrite(file, lock, error) || !isStoredAsRead(file, row, error, changedMeanwhile))
         return false;
     const qint64 pos = header.headerLength + qint64(row) * header.recordLength;
     QString fault;
-    if (writeAt(file, pos, bytes) && platform::flushToDisk(file, &fault))
+    if (writeAt(file, pos, bytes, &fault) && platform::flushToDisk(file, &fault))
         return true;
-    setError(error, path, failure.arg(fault.isEmpty() ? file.errorString() : fault));
+    setError(error, path, failure.arg(fault));
+    // Some of the bytes may be in the file all the same (a flush that failed after the
+    // write): memory takes what the file holds, so that a later write never undoes it.
+    rereadRecord(file, row);
+    return false;
+}
+
+// The record's day for messages ("záznam pro den 7. 3. 2024"), or its number in a table
+// without dates.
+QString DbfTable::Impl::recordName(int row) const
+{
+    for (int f = 0; f < header.fields.size(); ++f) {
+        if (header.fields.at(f).type != FieldType::Date)
+            continue;
+        qint32 julianDay = kBlankDay;
+        if (parseDateBytes(recordData(row) + 1 + header.fields.at(f).offset, &julianDay) == DateBytes::Valid)
+            return QStringLiteral("záznam pro den %1")
+                .arg(QDate::fromJulianDay(julianDay).toString(QStringLiteral("d. M. yyyy")));
+        break;
+    }
+    return QStringLiteral("záznam č. %1").arg(row + 1);
+}
+
+// Under the lock: whether the file still holds the record as this table read it.
+bool DbfTable::Impl::isStoredAsRead(QFile& file, int row, QString* error, bool* changedMeanwhile)
+{
+    const qint64 pos = header.headerLength + qint64(row) * header.recordLength;
+    QByteArray stored;
+    if (!readAt(file, pos, header.recordLength, &stored)) {
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
+        return false;
+    }
+    if (std::equal(stored.begin(), stored.end(), recordData(row)))
+        return true;
+    const QString name = recordName(row);
+    const bool deleted = stored.at(0) == kDeletedFlag;
+    rereadRecord(file, row);
+    if (changedMeanwhile)
+        *changedMeanwhile = true;
+    setError(error, path,
+             QStringLiteral("%1 mezitím %2 jiný program; změna nebyla uložena")
+                 .arg(name, deleted ? QStringLiteral("vymazal") : QStringLiteral("změnil")));
     return false;
 }
 
@@ -742,7 +804,9 @@ bool DbfTable::Impl::openForWrite(QFile& file, std::unique_ptr<platform::FileLoc
 {
     file.setFileName(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        setError(error, path, QStringLiteral("soubor nelze otevřít pro zápis (%1)").arg(file.errorString()));
+        setError(
+            error, path,
+            QStringLiteral("soubor nelze otevřít pro zápis (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     lock = std::make_unique<platform::FileLock>(file);
@@ -760,7 +824,8 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
     if (size >= kFileHeaderSize && readAt(file, 0, kFileHeaderSize, &head)) {
         const qint64 headerLength = std::min<qint64>(size, readU16(head.constData() + 8));
         if (headerLength > kFileHeaderSize && !readAt(file, 0, headerLength, &head)) {
-            setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
+            setError(error, path,
+                     QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
             return false;
         }
     }
@@ -782,7 +847,8 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
     header.storedCount = now.storedCount;
     QByteArray tail;
     if (!readAt(file, known, size - known, &tail)) {
-        setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     const qint64 counted = std::max<qint64>(0, qint64(now.storedCount) - rows);
@@ -819,20 +885,48 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
 }
 
 // Brings the header's record count and date of the last change up to date.
-void DbfTable::Impl::fixHeader(QFile& file)
+bool DbfTable::Impl::fixHeader(QFile& file, QString* fault)
 {
     const QDate today = platform::clock().today();
     if (header.storedCount == quint32(rows) && storedDate == today)
-        return;
+        return true;
     QByteArray bytes(7, '\0');
     bytes[0] = char(std::clamp(today.year() - 1900, 0, 255));
     bytes[1] = char(today.month());
     bytes[2] = char(today.day());
     writeU32(bytes.data() + 3, quint32(rows));
-    if (writeAt(file, 1, bytes) && platform::flushToDisk(file)) {
-        header.storedCount = quint32(rows);
-        storedDate = today;
-    }
+    if (!writeAt(file, 1, bytes, fault) || !platform::flushToDisk(file, fault))
+        return false;
+    header.storedCount = quint32(rows);
+    storedDate = today;
+    return true;
+}
+
+void DbfTable::Impl::reportHeader(QFile& file, const QString& change, QString* error)
+{
+    QString fault;
+    if (fixHeader(file, &fault))
+        return;
+    // The record is sound in the file and is counted at the next write, as after a crash;
+    // until then other programs that trust the count do not see it.
+    setError(error, path,
+             QStringLiteral("%1, ale hlavičku tabulky nelze opravit (%2); jiné programy změnu uvidí až po "
+                            "dalším zápisu")
+                 .arg(change, fault));
+}
+
+void DbfTable::Impl::rereadRecord(QFile& file, int row)
+{
+    const qint64 pos = header.headerLength + qint64(row) * header.recordLength;
+    QByteArray stored;
+    std::vector<qint32> days(size_t(header.fields.size()), kBlankDay);
+    if (!readAt(file, pos, header.recordLength, &stored) ||
+        !checkRecord(stored.constData(), header.fields, row, days.data(), nullptr))
+        return;
+    unindexRow(row);
+    std::copy(stored.begin(), stored.end(), records.data() + qint64(row) * header.recordLength);
+    indexRow(row);
+    ++changes;
 }
 
 // Cuts off what a torn write left after the records and puts the end mark back.
@@ -841,7 +935,7 @@ void DbfTable::Impl::cutTornTail(QFile& file)
     if (tailClean)
         return;
     const qint64 end = header.headerLength + qint64(rows) * header.recordLength;
-    if (file.resize(end) && writeAt(file, end, QByteArray(1, kFileEnd)) && platform::flushToDisk(file))
+    if (resizeFile(file, end) && writeAt(file, end, QByteArray(1, kFileEnd)) && platform::flushToDisk(file))
         tailClean = true;
 }
 
@@ -850,7 +944,8 @@ void DbfTable::Impl::cutTornTail(QFile& file)
 bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
 {
     if (!file.seek(0)) {
-        setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     // The header first: a writer stores its records before it counts them, so the rest
@@ -867,7 +962,8 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
         got += std::max<qint64>(read, 0);
     }
     if (read < 0 || file.error() != QFileDevice::NoError) {
-        setError(error, path, QStringLiteral("soubor nelze přečíst (%1)").arg(file.errorString()));
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     data.truncate(got);
@@ -1013,14 +1109,14 @@ bool DbfTable::create(const QString& path, const QList<FieldDefinition>& fields,
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         setError(error, path,
-                 file.exists() ? QStringLiteral("soubor už existuje")
-                               : QStringLiteral("soubor nelze vytvořit (%1)").arg(file.errorString()));
+                 file.exists()
+                     ? QStringLiteral("soubor už existuje")
+                     : QStringLiteral("soubor nelze vytvořit (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
     QString fault;
-    if (file.write(bytes) != bytes.size() || !platform::flushToDisk(file, &fault)) {
-        setError(error, path,
-                 QStringLiteral("zápis se nezdařil (%1)").arg(fault.isEmpty() ? file.errorString() : fault));
+    if (!writeAt(file, 0, bytes, &fault) || !platform::flushToDisk(file, &fault)) {
+        setError(error, path, QStringLiteral("zápis se nezdařil (%1)").arg(fault));
         file.close();
         file.remove();
         return false;
@@ -1142,14 +1238,13 @@ int DbfTable::append(const QVector<QVariant>& values, QString* error)
     QString fault;
     // The record and the end mark go in one write; whatever a torn write left behind
     // them is cut off.
-    const bool stored = writeAt(file, pos, written) &&
-                        (file.size() == pos + written.size() || file.resize(pos + written.size())) &&
-                        platform::flushToDisk(file, &fault);
+    const bool stored =
+        writeAt(file, pos, written, &fault) &&
+        (file.size() == pos + written.size() || resizeFile(file, pos + written.size(), &fault)) &&
+        platform::flushToDisk(file, &fault);
     if (!stored) {
-        setError(
-            error, d->path,
-            QStringLiteral("záznam nelze zapsat (%1)").arg(fault.isEmpty() ? file.errorString() : fault));
-        if (file.resize(pos) && writeAt(file, pos, QByteArray(1, kFileEnd)))
+        setError(error, d->path, QStringLiteral("záznam nelze zapsat (%1)").arg(fault));
+        if (resizeFile(file, pos) && writeAt(file, pos, QByteArray(1, kFileEnd)))
             platform::flushToDisk(file);
         return -1;
     }
@@ -1158,11 +1253,11 @@ int DbfTable::append(const QVector<QVariant>& values, QString* error)
     const int row = d->rows++;
     d->indexRow(row);
     ++d->changes;
-    d->fixHeader(file);
+    d->reportHeader(file, QStringLiteral("záznam je uložen"), error);
     return row;
 }
 
-bool DbfTable::update(int row, const QVector<QVariant>& values, QString* error)
+bool DbfTable::update(int row, const QVector<QVariant>& values, QString* error, bool* changedMeanwhile)
 {
     if (!d->validRow(row)) {
         setError(error, d->path, QStringLiteral("záznam č. %1 neexistuje").arg(row + 1));
@@ -1177,17 +1272,18 @@ bool DbfTable::update(int row, const QVector<QVariant>& values, QString* error)
         return false;
     QFile file;
     std::unique_ptr<platform::FileLock> lock;
-    if (!d->writeIntoRecord(row, bytes, QStringLiteral("záznam nelze zapsat (%1)"), file, lock, error))
+    if (!d->writeIntoRecord(row, bytes, QStringLiteral("záznam nelze zapsat (%1)"), file, lock, error,
+                            changedMeanwhile))
         return false;
     d->unindexRow(row);
     std::copy(bytes.begin(), bytes.end(), d->records.data() + qint64(row) * d->header.recordLength);
     d->indexRow(row);
-    d->fixHeader(file);
+    d->reportHeader(file, QStringLiteral("záznam je uložen"), error);
     d->cutTornTail(file);
     return true;
 }
 
-bool DbfTable::markDeleted(int row, QString* error)
+bool DbfTable::markDeleted(int row, QString* error, bool* changedMeanwhile)
 {
     if (!d->validRow(row)) {
         setError(error, d->path, QStringLiteral("záznam č. %1 neexistuje").arg(row + 1));
@@ -1197,13 +1293,23 @@ bool DbfTable::markDeleted(int row, QString* error)
         return true;
     QFile file;
     std::unique_ptr<platform::FileLock> lock;
+    bool changed = false;
+    QString fault;
     if (!d->writeIntoRecord(row, QByteArray(1, kDeletedFlag), QStringLiteral("záznam nelze vymazat (%1)"),
-                            file, lock, error))
+                            file, lock, &fault, &changed)) {
+        // Deleted by the other writer too: what was asked for is done.
+        if (changed && isDeleted(row))
+            return true;
+        if (changedMeanwhile)
+            *changedMeanwhile = changed;
+        if (error)
+            *error = fault;
         return false;
+    }
     d->unindexRow(row);
     d->records[qint64(row) * d->header.recordLength] = kDeletedFlag;
     ++d->changes;
-    d->fixHeader(file);
+    d->reportHeader(file, QStringLiteral("záznam je vymazán"), error);
     d->cutTornTail(file);
     return true;
 }

@@ -106,10 +106,18 @@ class DbfTable
     // in the table's code page.
     bool accepts(int field, const QVariant& value, QString* error) const;
 
-    // The new row's number, or -1 with an error.
+    // The new row's number, or -1 with an error. A failed write leaves the file as it was;
+    // its error names the cause in Czech ("na disku není místo").
     int append(const QVector<QVariant>& values, QString* error);
-    bool update(int row, const QVector<QVariant>& values, QString* error);
-    bool markDeleted(int row, QString* error);
+    // False with an error; memory then holds what the file holds of the record. A record
+    // that another writer changed or deleted since this table read it is left as that
+    // writer stored it: false, `changedMeanwhile` set, the error names the record's day.
+    // (A deletion that finds the record deleted already succeeds.)
+    bool update(int row, const QVector<QVariant>& values, QString* error, bool* changedMeanwhile = nullptr);
+    bool markDeleted(int row, QString* error, bool* changedMeanwhile = nullptr);
+    // After a change that succeeded, `error` holds a text when the header could not be
+    // brought up to date (the change is stored and counted at the next write); it is
+    // left alone otherwise.
 
     // Reads the header again and takes in the records that other writers added.
     // The rows already known keep their numbers.

@@ -466,6 +466,7 @@ bool RecordSet::update()
         d->buffer.clear();
         d->sync();
         d->setOnRow(row);
+        reportStoredWithWarning(error);
         return true;
     }
     if (d->editing) {
@@ -475,15 +476,34 @@ bool RecordSet::update()
             d->buffer.clear();
             return true;
         }
-        if (d->buffer != d->table->record(d->row) && !d->table->update(d->row, d->buffer, &error)) {
+        bool changedMeanwhile = false;
+        if (d->buffer != d->table->record(d->row) &&
+            !d->table->update(d->row, d->buffer, &error, &changedMeanwhile)) {
             d->lastError = error;
+            if (changedMeanwhile) {
+                // Another program changed or deleted the record: its state is taken in and
+                // the edit dropped. The move does not happen, so the window keeps what was
+                // typed where the user can see it and store it anew.
+                d->editing = false;
+                d->buffer.clear();
+                d->sync();
+            }
             emit storeFailed(error);
             return false;
         }
         d->editing = false;
         d->buffer.clear();
+        reportStoredWithWarning(error);
     }
     return true;
+}
+
+void RecordSet::reportStoredWithWarning(const QString& warning)
+{
+    if (warning.isEmpty())
+        return;
+    d->lastError = warning;
+    emit storeFailed(warning);
 }
 
 void RecordSet::cancelUpdate()
@@ -522,13 +542,26 @@ bool RecordSet::deleteCurrent()
         d->lastError = noCurrentRecord(path());
         return false;
     }
-    if (!d->table->markDeleted(d->row, &d->lastError))
+    QString error;
+    bool changedMeanwhile = false;
+    if (!d->table->markDeleted(d->row, &error, &changedMeanwhile)) {
+        d->lastError = error;
+        if (changedMeanwhile) {
+            // Another program changed the record: it stays, as that program stored it.
+            d->editing = false;
+            d->buffer.clear();
+            d->sync();
+            emit repositioned();
+        }
+        emit storeFailed(error);
         return false;
+    }
     d->editing = false;
     d->buffer.clear();
     d->sync(); // the cursor now stands where the record was
     d->lastError.clear();
     emit repositioned();
+    reportStoredWithWarning(error);
     return true;
 }
 

@@ -62,10 +62,13 @@ class RecordSet : public QObject
     bool isNewPending() const;
 
     bool addNew();
-    bool update();       // stores a pending new record or edit now
+    // Stores a pending new record or edit now. An edit of a record that another program
+    // changed or deleted meanwhile is refused (storeFailed names the day): the set takes in
+    // that program's record and drops the edit, and the cursor does not move.
+    bool update();
     void cancelUpdate(); // drops them
     // No current record afterwards (a pending new record is dropped); the next moveNext()
-    // goes to the record that followed the deleted one.
+    // goes to the record that followed the deleted one. A failure emits storeFailed.
     bool deleteCurrent();
     bool requery(); // stores pending edits, takes in other writers' records, moves to the first
     bool close();   // stores pending edits
@@ -85,11 +88,13 @@ class RecordSet : public QObject
 
   signals:
     void repositioned();
-    // A pending edit could not be stored (the text is the engine's error).
+    // A pending edit or a deletion could not be stored (the text is the engine's error),
+    // or it was stored and the table's header could not be brought up to date.
     void storeFailed(const QString& error);
 
   private:
     RecordSet(std::shared_ptr<DbfTable> table, int sortField, Qt::SortOrder order);
+    void reportStoredWithWarning(const QString& warning);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
