@@ -22,12 +22,6 @@ namespace almarin {
 
 namespace {
 
-int& lockTimeout()
-{
-    static int milliseconds = 5000;
-    return milliseconds;
-}
-
 const QFile::Permissions kUserOnly =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
 
@@ -170,7 +164,7 @@ class LockFile
         if (!m_file.open(QIODevice::ReadWrite))
             return;
         QFile::setPermissions(m_file.fileName(), kUserOnly);
-        m_lock = std::make_unique<platform::FileLock>(m_file, lockTimeout());
+        m_lock = std::make_unique<platform::FileLock>(m_file);
     }
     bool isLocked() const { return m_lock && m_lock->isLocked(); }
 
@@ -180,16 +174,6 @@ class LockFile
 };
 
 } // namespace
-
-int settingsLockTimeoutMs()
-{
-    return lockTimeout();
-}
-
-void setSettingsLockTimeoutMs(int milliseconds)
-{
-    lockTimeout() = milliseconds;
-}
 
 bool changeSettingsFile(const QString& path, const std::function<void(QSettings&)>& change)
 {

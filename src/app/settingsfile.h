@@ -13,11 +13,7 @@ namespace almarin {
 // with what it must hold, flushed, and only then renamed over the file, and the folder
 // is flushed. Writers of this program take turns under a lock that a dead process
 // cannot leave held. False when anything failed: the file is then byte-identical and the
-// copy is gone.
+// copy is gone. The wait for another writer is platform::lockWaitLimitMs().
 bool changeSettingsFile(const QString& path, const std::function<void(QSettings&)>& change);
-
-// The longest wait for another writer of the file, in milliseconds (tests shorten it).
-int settingsLockTimeoutMs();
-void setSettingsLockTimeoutMs(int milliseconds);
 
 } // namespace almarin

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace almarin {
@@ -22,6 +23,9 @@ constexpr char kFileEnd = 0x1A;
 constexpr char kLiveFlag = ' ';
 constexpr char kDeletedFlag = '*';
 constexpr quint8 kVersionDbase3 = 0x03;
+// A table is read whole into memory; a bigger file (some 9 million records of a diary) is
+// no table of this program's and would not fit.
+constexpr qint64 kLargestFile = qint64(512) * 1024 * 1024;
 
 quint32 readU32(const char* p)
 {
@@ -387,7 +391,7 @@ bool parseHeader(const QByteArray& head, qint64 fileSize, Header* out, QString* 
         return false;
     }
     const qint64 held = (fileSize - out->headerLength) / out->recordLength;
-    if (held > std::numeric_limits<int>::max() / 2) {
+    if (held > std::numeric_limits<int>::max() / 2 || fileSize > kLargestFile) {
         *fault = QStringLiteral("soubor je příliš velký (%1 bajtů)").arg(fileSize);
         return false;
     }
@@ -515,10 +519,22 @@ bool resizeFile(QFile& file, qint64 size, QString* fault = nullptr)
 // Opens a file for reading the whole table. Where the user may write to it, it is
 // opened for writing too (nothing is written) and locked, so that no writer is halfway
 // through a change while it is read.
+// A writer that holds the file longer than a few seconds: another copy stopped in a
+// debugger, a network folder that hangs.
+QString heldByAnotherProgram()
+{
+    return QStringLiteral("soubor drží jiný program a ani po %1 s ho neuvolnil; zkuste to znovu později")
+        .arg(platform::lockWaitLimitMs() / 1000.0, 0, 'g', 2);
+}
+
 bool openLockedForReading(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error)
 {
     if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         lock = std::make_unique<platform::FileLock>(file);
+        if (lock->timedOut()) {
+            setError(error, file.fileName(), heldByAnotherProgram());
+            return false;
+        }
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -595,6 +611,8 @@ struct DbfTable::Impl
     bool isStoredAsRead(QFile& file, int row, QString* error, bool* changedMeanwhile);
     QString recordName(int row) const;
     bool takeInNewRecords(QFile& file, QString* error);
+    bool readHeaderBytes(QFile& file, qint64 size, QByteArray* head, QString* error) const;
+    bool readWhole(QFile& file, QByteArray* data, QString* error) const;
     bool fixHeader(QFile& file, QString* fault);
     // After a failed write into a stored record: the record as the file now holds it.
     void rereadRecord(QFile& file, int row);
@@ -800,6 +818,20 @@ bool DbfTable::Impl::isStoredAsRead(QFile& file, int row, QString* error, bool* 
     return false;
 }
 
+// The header's bytes as far as the file has them (its first 32 bytes say how many).
+bool DbfTable::Impl::readHeaderBytes(QFile& file, qint64 size, QByteArray* head, QString* error) const
+{
+    if (size < kFileHeaderSize || !readAt(file, 0, kFileHeaderSize, head))
+        return true; // parseHeader() tells what is missing
+    const qint64 headerLength = std::min<qint64>(size, readU16(head->constData() + 8));
+    if (headerLength > kFileHeaderSize && !readAt(file, 0, headerLength, head)) {
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
+        return false;
+    }
+    return true;
+}
+
 bool DbfTable::Impl::openForWrite(QFile& file, std::unique_ptr<platform::FileLock>& lock, QString* error)
 {
     file.setFileName(path);
@@ -811,7 +843,9 @@ bool DbfTable::Impl::openForWrite(QFile& file, std::unique_ptr<platform::FileLoc
     }
     lock = std::make_unique<platform::FileLock>(file);
     if (!lock->isLocked()) {
-        setError(error, path, QStringLiteral("soubor nelze zamknout pro zápis"));
+        setError(error, path,
+                 lock->timedOut() ? heldByAnotherProgram()
+                                  : QStringLiteral("soubor nelze zamknout pro zápis"));
         return false;
     }
     return takeInNewRecords(file, error);
@@ -821,14 +855,8 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
 {
     const qint64 size = file.size();
     QByteArray head;
-    if (size >= kFileHeaderSize && readAt(file, 0, kFileHeaderSize, &head)) {
-        const qint64 headerLength = std::min<qint64>(size, readU16(head.constData() + 8));
-        if (headerLength > kFileHeaderSize && !readAt(file, 0, headerLength, &head)) {
-            setError(error, path,
-                     QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
-            return false;
-        }
-    }
+    if (!readHeaderBytes(file, size, &head, error))
+        return false;
     Header now;
     QString fault;
     if (!parseHeader(head, size, &now, &fault)) {
@@ -939,36 +967,63 @@ void DbfTable::Impl::cutTornTail(QFile& file)
         tailClean = true;
 }
 
+// Reads the whole file into one buffer, which then keeps the records.
+bool DbfTable::Impl::readWhole(QFile& file, QByteArray* out, QString* error) const
+{
+    const auto unreadable = [&] {
+        setError(error, path,
+                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
+        return false;
+    };
+    if (!file.seek(0))
+        return unreadable();
+    try {
+        // The header first: a writer stores its records before it counts them, so the
+        // rest of the file, read after the header, holds at least the records counted
+        // there. One byte more than the file has, so that the read that finds its end has
+        // room.
+        QByteArray data(std::max<qint64>(file.size(), kFileHeaderSize) + 1, Qt::Uninitialized);
+        qint64 read = file.read(data.data(), kFileHeaderSize);
+        qint64 got = read;
+        while (read > 0) {
+            if (got == data.size()) { // the file grew
+                if (got > kLargestFile)
+                    throw std::bad_alloc();
+                data.resize(data.size() + std::max<qint64>(data.size() / 2, 4096));
+            }
+            read = file.read(data.data() + got, data.size() - got);
+            got += std::max<qint64>(read, 0);
+        }
+        if (read < 0 || file.error() != QFileDevice::NoError)
+            return unreadable();
+        data.truncate(got);
+        *out = std::move(data);
+        return true;
+    } catch (const std::bad_alloc&) {
+        setError(error, path, QStringLiteral("soubor je příliš velký (%1 bajtů)").arg(file.size()));
+        return false;
+    }
+}
+
 // Reads the whole file. The first time it sets the table up; later it takes in the
 // current state of a file whose structure must not have changed.
 bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
 {
-    if (!file.seek(0)) {
-        setError(error, path,
-                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
-        return false;
-    }
-    // The header first: a writer stores its records before it counts them, so the rest
-    // of the file, read after the header, holds at least the records counted there.
-    // Everything goes into one buffer sized for the file, which then keeps the records.
-    // One byte more than the file has, so that the read that finds its end has room.
-    QByteArray data(std::max<qint64>(file.size(), kFileHeaderSize) + 1, Qt::Uninitialized);
-    qint64 read = file.read(data.data(), kFileHeaderSize);
-    qint64 got = read;
-    while (read > 0) {
-        if (got == data.size())
-            data.resize(data.size() + std::max<qint64>(data.size() / 2, 4096)); // the file grew
-        read = file.read(data.data() + got, data.size() - got);
-        got += std::max<qint64>(read, 0);
-    }
-    if (read < 0 || file.error() != QFileDevice::NoError) {
-        setError(error, path,
-                 QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
-        return false;
-    }
-    data.truncate(got);
-    Header stored;
+    // The header and the size are checked before the file is read whole.
+    const qint64 size = file.size();
+    QByteArray head;
+    Header probe;
     QString fault;
+    if (!readHeaderBytes(file, size, &head, error))
+        return false;
+    if (!parseHeader(head, size, &probe, &fault)) {
+        setError(error, path, fault);
+        return false;
+    }
+    QByteArray data;
+    if (!readWhole(file, &data, error))
+        return false;
+    Header stored;
     if (!parseHeader(data, data.size(), &stored, &fault) || (first && !checkLayout(stored, layout, &fault))) {
         setError(error, path, fault);
         return false;

@@ -1,5 +1,6 @@
 #include "platform/filesync.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -24,10 +25,24 @@ FileFaultHook& faultHook()
     return hook;
 }
 
+// Paints the windows while a lock is awaited; input and timers wait, so that nothing
+// else reaches the stores meanwhile.
+void paintWindows()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
+
 std::function<void()>& lockWaitHook()
 {
-    static std::function<void()> hook;
+    static std::function<void()> hook = paintWindows;
     return hook;
+}
+
+int& lockWaitLimit()
+{
+    static int milliseconds = 5000;
+    return milliseconds;
 }
 
 // The error a test asked for, or 0.
@@ -92,6 +107,16 @@ void setFileFaultHook(FileFaultHook hook)
 void setLockWaitHook(std::function<void()> hook)
 {
     lockWaitHook() = std::move(hook);
+}
+
+int lockWaitLimitMs()
+{
+    return lockWaitLimit();
+}
+
+void setLockWaitLimitMs(int milliseconds)
+{
+    lockWaitLimit() = milliseconds;
 }
 
 bool writeAt(QFile& file, qint64 pos, const QByteArray& bytes, QString* error)

@@ -28,9 +28,14 @@ enum class FileOperation { Write, Flush };
 using FileFaultHook = std::function<int(FileOperation operation, const QString& path, qint64 pos)>;
 void setFileFaultHook(FileFaultHook hook);
 
-// What runs while a lock is awaited, every few tens of milliseconds (the program lets
-// its windows paint); nothing by default.
+// What runs while a lock is awaited, every few tens of milliseconds. By default the
+// application's windows are painted (no input and no timers are handled meanwhile).
 void setLockWaitHook(std::function<void()> hook);
+
+// The longest wait for a lock that another program holds, in milliseconds: a few seconds,
+// after which the caller reports that another program holds the file (tests shorten it).
+int lockWaitLimitMs();
+void setLockWaitLimitMs(int milliseconds);
 
 // An exclusive lock on a whole open file, held while the object lives, so that two
 // writers never interleave their writes (fcntl locks, LockFileEx on Windows; a process
@@ -39,7 +44,7 @@ void setLockWaitHook(std::function<void()> hook);
 class FileLock
 {
   public:
-    explicit FileLock(QFile& file, int timeoutMs = -1);
+    explicit FileLock(QFile& file, int timeoutMs = lockWaitLimitMs());
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -3,6 +3,7 @@
 
 #include "app/settingsfile.h"
 #include "app/settingsstore.h"
+#include "platform/filesync.h"
 #include "storefixture.h"
 #include "tinyfilesystem.h"
 
@@ -133,10 +134,10 @@ TEST_F(SettingsFaultTest, LeftoversOfAKilledWriterAreNoObstacle)
         QFile left(m_dir.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
     }
-    const int previous = settingsLockTimeoutMs();
-    setSettingsLockTimeoutMs(0); // a lock that is still held would fail at once
+    const int previous = platform::lockWaitLimitMs();
+    platform::setLockWaitLimitMs(0); // a lock that is still held would fail at once
     EXPECT_TRUE(SaveSetting(kAppName, "Path", "MeTop", "200"));
-    setSettingsLockTimeoutMs(previous);
+    platform::setLockWaitLimitMs(previous);
     EXPECT_EQ(GetSetting(kAppName, "Path", "MeTop"), QStringLiteral("200"));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("settings.ini.kopie-Ab12Cd"))));
 }
@@ -157,10 +158,10 @@ TEST_F(SettingsFaultTest, WriterHoldingTheLockMakesTheWriteFailAfterItsWait)
          iniPath() + QStringLiteral(".lck")});
     if (!holder.waitForReadyRead(10000))
         GTEST_SKIP() << "python3 could not hold the lock";
-    const int previous = settingsLockTimeoutMs();
-    setSettingsLockTimeoutMs(300);
+    const int previous = platform::lockWaitLimitMs();
+    platform::setLockWaitLimitMs(300);
     EXPECT_FALSE(SaveSetting(kAppName, "Path", "MeTop", "200"));
-    setSettingsLockTimeoutMs(previous);
+    platform::setLockWaitLimitMs(previous);
     holder.kill();
     holder.waitForFinished();
     EXPECT_EQ(contentOf(iniPath()), before);

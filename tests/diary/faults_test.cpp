@@ -6,6 +6,7 @@
 #include "platform/filesync.h"
 #include "tinyfilesystem.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -249,4 +250,78 @@ TEST_F(FaultTest, DeletionMeetsAnotherCopysChange)
         << qPrintable(failures.at(0));
     EXPECT_EQ(a->value(2).toString(), QStringLiteral("B's text"));
     EXPECT_FALSE(openTable()->isDeleted(1));
+}
+
+// --- Waiting and big files --------------------------------------------------------------
+
+#ifndef Q_OS_WIN
+// Another program holds the diary's lock (a copy stopped in a debugger): opening and
+// writing wait a bounded time, painting meanwhile, and then say who is in the way.
+TEST_F(FaultTest, LockHeldByAnotherProgramEndsTheWaitWithAMessage)
+{
+    writeDiary({diaryRecord("20240101", 'F', "one")});
+    auto table = openTable();
+    const QByteArray before = readBytes(path());
+    QProcess holder;
+    holder.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import fcntl,sys,time\nf=open(sys.argv[1],'r+b')\nfcntl.lockf(f,fcntl.LOCK_EX)\n"
+                        "print('held',flush=True)\ntime.sleep(30)"),
+         path()});
+    if (!holder.waitForReadyRead(10000))
+        GTEST_SKIP() << "python3 could not hold the lock";
+    const int previousLimit = platform::lockWaitLimitMs();
+    platform::setLockWaitLimitMs(300);
+    int paints = 0;
+    platform::setLockWaitHook([&paints] { ++paints; });
+
+    QString error;
+    EXPECT_FALSE(DbfTable::open(path(), TableLayout::diary(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("soubor drží jiný program"))) << qPrintable(error);
+    error.clear();
+    EXPECT_EQ(table->append({kJan2, false, QStringLiteral("two")}, &error), -1);
+    EXPECT_TRUE(error.contains(QStringLiteral("soubor drží jiný program"))) << qPrintable(error);
+    EXPECT_FALSE(table->update(0, {kJan1, true, QStringLiteral("edited")}, &error));
+    EXPECT_FALSE(table->reload(&error));
+    EXPECT_GT(paints, 4);
+
+    platform::setLockWaitHook({});
+    platform::setLockWaitLimitMs(previousLimit);
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(table->append({kJan2, false, QStringLiteral("two")}, &error), 1) << qPrintable(error);
+}
+#endif
+
+// A file of gigabytes is not read whole before its header and its size are checked.
+TEST_F(FaultTest, HugeFileIsRefusedBeforeItIsRead)
+{
+    const qint64 huge = qint64(3) * 1024 * 1024 * 1024;
+    const struct
+    {
+        const char* what;
+        QByteArray header;
+        const char* said;
+    } cases[] = {
+        {"a sound header", diaryTable({diaryRecord("20240101", 'F', "one")}).bytes(),
+         "soubor je příliš velký"},
+        {"no table at all", QByteArray("PK\x03\x04 not a table at all, some archive", 40),
+         "není to tabulka dBASE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(c.header), c.header.size());
+            if (!file.resize(huge)) // sparse: no room is taken
+                GTEST_SKIP() << "no sparse file of 3 GiB here";
+        }
+        QString error;
+        EXPECT_FALSE(DbfTable::open(path(), TableLayout::diary(), &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << qPrintable(error);
+    }
+    QFile::remove(path());
 }
