@@ -61,6 +61,48 @@ bool copyWithoutOverwrite(const QString& source, const QString& target, QString*
     return true;
 }
 
+// The data folder, made when it is missing; a file of its name in the way is named.
+bool prepareFolder(const QString& folder, QString* error)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return fail(error, QStringLiteral("Složku dat %1 nelze použít: v cestě je soubor stejného jména.")
+                               .arg(QDir::toNativeSeparators(folder)));
+    if (!QDir().mkpath(folder)) {
+        // A file further up the path is in the way as well.
+        for (QFileInfo up(info.absolutePath()); !up.isRoot(); up = QFileInfo(up.absolutePath())) {
+            if (up.exists() && !up.isDir())
+                return fail(error, QStringLiteral("Složku dat %1 nelze vytvořit: v cestě je soubor %2.")
+                                       .arg(QDir::toNativeSeparators(folder),
+                                            QDir::toNativeSeparators(up.absoluteFilePath())));
+        }
+        return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
+    }
+    return true;
+}
+
+// A 0-byte diary (left by another program, or by a copy that was cut off) goes aside
+// under a name of its own, never over another file, so that the shipped table takes its
+// place and nothing is lost.
+bool moveEmptyDiaryAside(const QString& folder, QString* error, QString* notice)
+{
+    const QString diary = DataFilePath(folder, kDiaryFileName);
+    const QFileInfo info(diary);
+    if (!info.isFile() || info.size() != 0)
+        return true;
+    QString aside = diary + kEmptyAsideSuffix;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = diary + kEmptyAsideSuffix + QLatin1Char('.') + QString::number(n);
+    if (!QFile::rename(diary, aside))
+        return fail(error, QStringLiteral("Soubor %1 je prázdný a nelze ho odložit stranou.")
+                               .arg(QDir::toNativeSeparators(diary)));
+    if (notice)
+        *notice = QStringLiteral("Soubor %1 byl prázdný (0 bajtů). Byl odložen jako %2 a nahrazen prázdnou "
+                                 "tabulkou deníku.")
+                      .arg(QDir::toNativeSeparators(diary), QFileInfo(aside).fileName());
+    return true;
+}
+
 } // namespace
 
 QString DefaultDataFolder()
@@ -95,25 +137,27 @@ QString DataFilePath(const QString& folder, const QString& fileName)
     return folder.left(end) + separator + name;
 }
 
-bool SupplyFirstTables(const QString& shippedFolder, QString* error)
+bool SupplyFirstTables(const QString& shippedFolder, QString* error, QString* notice)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(shippedFolder);
     Q_UNUSED(error);
+    Q_UNUSED(notice);
     return true;
 #else
     const QString folder = DefaultDataFolder();
-    if (QFileInfo::exists(DataFilePath(folder, kDiaryFileName)))
-        return true;
-    if (shippedFolder.isEmpty() || !QFileInfo::exists(DataFilePath(shippedFolder, kDiaryFileName)))
-        return fail(error, QStringLiteral("Nenalezeny výchozí tabulky (%1).").arg(kDiaryFileName));
-    if (!QDir().mkpath(folder))
-        return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
+    if (!prepareFolder(folder, error))
+        return false;
+    if (!moveEmptyDiaryAside(folder, error, notice))
+        return false;
     for (const QString& name : {kDiaryFileName, kNameDayFileName}) {
         const QString target = DataFilePath(folder, name);
-        if (QFileInfo::exists(target))
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
-        if (!copyWithoutOverwrite(DataFilePath(shippedFolder, name), target, error))
+        const QString source = DataFilePath(shippedFolder, name);
+        if (shippedFolder.isEmpty() || !QFileInfo(source).isFile())
+            return fail(error, QStringLiteral("Nenalezena výchozí tabulka %1.").arg(name));
+        if (!copyWithoutOverwrite(source, target, error))
             return false;
     }
     return true;

@@ -48,6 +48,16 @@ bool ReadFlag(const SettingKey& key)
     return settingToBool(key.read()).value_or(fallback.value_or(false));
 }
 
+void ShowStartupNotice(const QString& text)
+{
+    platform::MessageRequest request;
+    request.text = text;
+    request.title = MessageTitle(QStringLiteral("Upozornění!"));
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Information;
+    platform::dialogs().message(request);
+}
+
 void ShowStartupError(const QString& description)
 {
     platform::MessageRequest request;
@@ -107,8 +117,11 @@ bool Main()
     try {
 #ifndef Q_OS_WIN
         QString error;
-        if (!SupplyFirstTables(ShippedDataFolder(), &error))
+        QString notice;
+        if (!SupplyFirstTables(ShippedDataFolder(), &error, &notice))
             ShowStartupError(error);
+        else if (!notice.isEmpty())
+            ShowStartupNotice(notice);
 #endif
         if (ReadFlag(keys::FirstStart))
             ShowPathsDialog();

@@ -39,6 +39,9 @@ template <class Notice> void ShowPrintingNotice()
 // The message shown when the start-up sequence fails: "Vyskytla se chyba. " CR LF
 // description, title "Almarin - Chyba!", OK, exclamation icon.
 void ShowStartupError(const QString& description);
+// What start-up did that the user should know of (an empty diary moved aside): the text,
+// title "Almarin - Upozornění!", OK, information icon.
+void ShowStartupNotice(const QString& text);
 
 // Reads a truth setting; a value that does not convert counts as the key's default.
 bool ReadFlag(const SettingKey& key);

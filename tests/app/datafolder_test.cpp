@@ -108,12 +108,45 @@ TEST_F(FirstTablesTest, ExistingFilesAreNeverOverwritten)
     EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName}));
 }
 
-TEST_F(FirstTablesTest, DiaryPresentMeansNothingIsCopied)
+// A table lost later (a failed copy, a folder tidied by hand) is supplied at the next
+// start, each one by itself; what is there stays.
+TEST_F(FirstTablesTest, EachMissingShippedTableIsSupplied)
 {
     ASSERT_TRUE(QDir().mkpath(target));
     write(DataFilePath(target, kDiaryFileName), "records");
-    ASSERT_TRUE(SupplyFirstTables(shipped));
-    EXPECT_EQ(filesInTarget(), QStringList{kDiaryFileName});
+    QString error;
+    QString notice;
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error, &notice)) << error.toStdString();
+    EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("records"));
+    EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("name days"));
+    EXPECT_TRUE(notice.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(DataFilePath(target, kNameDayFileName)));
+    write(DataFilePath(target, kNameDayFileName) + QStringLiteral(".abc123"), "a copy cut off");
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error));
+    EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("name days"));
+    EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("records"));
+}
+
+// An empty diary is moved aside, never deleted, and the shipped table takes its place;
+// the notice names both files. A second empty one finds the first aside and goes beside it.
+TEST_F(FirstTablesTest, EmptyDiaryIsMovedAsideAndReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString diary = DataFilePath(target, kDiaryFileName);
+    for (const char* aside : {"Deník.dbf.prázdný", "Deník.dbf.prázdný.2"}) {
+        SCOPED_TRACE(aside);
+        write(diary, "");
+        QString error;
+        QString notice;
+        ASSERT_TRUE(SupplyFirstTables(shipped, &error, &notice)) << error.toStdString();
+        EXPECT_EQ(read(diary), QByteArray("empty diary"));
+        const QString asidePath = DataFilePath(target, QString::fromUtf8(aside));
+        EXPECT_TRUE(QFileInfo(asidePath).isFile());
+        EXPECT_EQ(QFileInfo(asidePath).size(), 0);
+        EXPECT_TRUE(notice.contains(QStringLiteral("byl prázdný"))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(aside))) << notice.toStdString();
+    }
 }
 
 TEST_F(FirstTablesTest, MissingShippedTablesAreAnErrorAndNothingIsCreated)
@@ -124,15 +157,28 @@ TEST_F(FirstTablesTest, MissingShippedTablesAreAnErrorAndNothingIsCreated)
     EXPECT_FALSE(QFileInfo::exists(DataFilePath(target, kDiaryFileName)));
 }
 
-TEST_F(FirstTablesTest, UnwritableDataFolderIsAnError)
+TEST_F(FirstTablesTest, FileInThePlaceOfTheDataFolderIsNamed)
 {
-    // The data folder's place is taken by a plain file.
     ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("share"))));
-    write(target, "not a folder");
-    QString error;
-    EXPECT_FALSE(SupplyFirstTables(shipped, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(read(target), QByteArray("not a folder"));
+    // The data folder's place is taken by a plain file; or a folder above it is.
+    const struct
+    {
+        QString blocker;
+        QString blocked;
+    } cases[] = {{target, target}, {m_dir.filePath(QStringLiteral("share")), target}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocker.toStdString());
+        QDir(m_dir.filePath(QStringLiteral("share"))).removeRecursively();
+        if (c.blocker == target) {
+            ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("share"))));
+        }
+        write(c.blocker, "not a folder");
+        QString error;
+        EXPECT_FALSE(SupplyFirstTables(shipped, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("v cestě je soubor"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(c.blocked))) << error.toStdString();
+        EXPECT_EQ(read(c.blocker), QByteArray("not a folder"));
+    }
 }
 #endif
 
