@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace almarin::testing {
@@ -211,7 +213,9 @@ TEST_F(MainTest, FailureToSupplyTheFirstTablesIsShownAndTheStartGoesOn)
 
     ASSERT_FALSE(platform().dialogs().messages.empty());
     const auto& first = platform().dialogs().messages.front();
-    EXPECT_TRUE(first.text.startsWith(QStringLiteral("Vyskytla se chyba. \r\nNelze vytvořit složku ")))
+    EXPECT_TRUE(first.text.startsWith(QStringLiteral("Vyskytla se chyba. \r\nSložku dat ")))
+        << first.text.toStdString();
+    EXPECT_TRUE(first.text.contains(QStringLiteral("v cestě je soubor stejného jména")))
         << first.text.toStdString();
     EXPECT_EQ(first.title, QStringLiteral("Almarin - Chyba!"));
     EXPECT_EQ(first.icon, platform::MessageIcon::Exclamation);
@@ -230,6 +234,32 @@ TEST_F(MainTest, FirstTablesAreCopiedIntoTheDefaultDataFolder)
 
     EXPECT_TRUE(QFile::exists(platform().folder() + QStringLiteral("/Almarin/Deník.dbf")));
     EXPECT_TRUE(QFile::exists(platform().folder() + QStringLiteral("/Almarin/Svákty.dbf")));
+}
+
+// An empty diary left by another program is moved aside and replaced; the user is told.
+TEST_F(MainTest, EmptyDiaryIsReplacedAndTheUserIsTold)
+{
+    if (ShippedDataFolder().isEmpty())
+        GTEST_SKIP() << "no shipped tables in this build";
+    const QString folder = platform().folder() + QStringLiteral("/Almarin");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile empty(folder + QStringLiteral("/Deník.dbf"));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    keys::FirstStart.write(QStringLiteral("False"));
+    keys::ShowSplash.write(QStringLiteral("0"));
+
+    ASSERT_TRUE(Main());
+
+    ASSERT_FALSE(platform().dialogs().messages.empty());
+    const auto& first = platform().dialogs().messages.front();
+    EXPECT_TRUE(first.text.contains(QStringLiteral("Deník.dbf.prázdný"))) << first.text.toStdString();
+    EXPECT_EQ(first.title, QStringLiteral("Almarin - Upozornění!"));
+    EXPECT_EQ(first.icon, platform::MessageIcon::Information);
+    EXPECT_GT(QFileInfo(folder + QStringLiteral("/Deník.dbf")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Deník.dbf.prázdný")));
+    EXPECT_TRUE(mainWindowShown());
 }
 
 TEST_F(MainTest, StartupErrorMessage)
