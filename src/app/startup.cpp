@@ -4,6 +4,7 @@
 #include "app/datafolder.h"
 #include "app/messages.h"
 #include "app/settingsstore.h"
+#include "mainwindow/endsignals.h"
 #include "mainwindow/fload.h"
 #include "mainwindow/form7.h"
 #include "platform/clock.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QThread>
 #include <exception>
 
@@ -41,6 +44,31 @@ bool SomeWindowShown()
 }
 
 } // namespace
+
+void WatchSessionEnd()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || app->findChild<EndSignalWatcher*>())
+        return;
+    // Owned by the application object, so it goes before the event dispatcher does.
+    auto* watcher = new EndSignalWatcher(app);
+    QObject::connect(watcher, &EndSignalWatcher::endRequested, app, [] {
+        if (Form7* main = WindowRegistry::instance().find<Form7>(); main && main->isVisible())
+            main->endSession();
+        else
+            EndProgram();
+    });
+#if QT_CONFIG(sessionmanager)
+    // The desktop asks to save before it logs out; the logout may yet be cancelled, so the
+    // window stays and its end comes with the session's.
+    if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {
+            if (Form7* main = WindowRegistry::instance().find<Form7>())
+                main->storeForSessionEnd();
+        });
+    }
+#endif
+}
 
 bool ReadFlag(const SettingKey& key)
 {
@@ -126,6 +154,7 @@ bool Main()
         if (ReadFlag(keys::FirstStart))
             ShowPathsDialog();
         ShowSplash();
+        WatchSessionEnd();
         auto& registry = WindowRegistry::instance();
         if (ReadFlag(keys::ShowSignIn))
             registry.get<FLogin>().show();

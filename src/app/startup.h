@@ -18,6 +18,10 @@ inline constexpr double kPrintingNoticeSeconds = 2.5;
 // could be shown; the failure has been reported to the user then.
 bool Main();
 
+// From now on SIGTERM, SIGHUP and the desktop session's end store what is being written
+// in the main window; the signals then close it without the question (the program ends).
+void WatchSessionEnd();
+
 // Shows the splash while the main window and the settings dialog are created hidden.
 // Nothing happens when the splash is switched off ("ShowUvodT").
 void ShowSplash();

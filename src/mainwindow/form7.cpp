@@ -19,11 +19,13 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -198,6 +200,10 @@ void Form7::createControls()
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(kTimer2Interval);
+    m_idleStore = new QTimer(this);
+    m_idleStore->setObjectName(QStringLiteral("IdleStore"));
+    m_idleStore->setSingleShot(true);
+    m_idleStore->setInterval(kIdleStoreDelay);
 
     // The frames' captions take fonts and colours of their own (settings); what they
     // hold keeps the window's.
@@ -404,15 +410,54 @@ void Form7::prepareFrameCaptions(int year, const QString& format)
 
 void Form7::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         fitToContents();
+        if (!m_shownOnce)
+            bringOntoAScreen();
+    }
     QMainWindow::setVisible(visible);
+    if (visible && !std::exchange(m_shownOnce, true) && m_minimiseAfterFirstShow) {
+        m_minimiseAfterFirstShow = false;
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+    }
+}
+
+// A stored position off every screen (a screen since detached, a broken value) brings the
+// window onto the nearest screen, whole where it fits.
+void Form7::bringOntoAScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    const QRect window(pos(), frameGeometry().size());
+    const auto distance = [&window](const QRect& area) {
+        const QPoint corner = window.topLeft();
+        const int dx = qMax(0, qMax(area.left() - corner.x(), corner.x() - area.right()));
+        const int dy = qMax(0, qMax(area.top() - corner.y(), corner.y() - area.bottom()));
+        return qint64(dx) * dx + qint64(dy) * dy;
+    };
+    QRect nearest;
+    for (const QScreen* screen : screens) {
+        const QRect area = screen->availableGeometry();
+        // The title bar on a screen is enough for the user to take hold of the window.
+        if (area.contains(window.topLeft()) &&
+            area.contains(window.topRight() - QPoint(window.width() / 2, 0)))
+            return;
+        if (nearest.isNull() || distance(area) < distance(nearest))
+            nearest = area;
+    }
+    const int x =
+        qBound(nearest.left(), window.x(), qMax(nearest.left(), nearest.right() + 1 - window.width()));
+    const int y =
+        qBound(nearest.top(), window.y(), qMax(nearest.top(), nearest.bottom() + 1 - window.height()));
+    move(x, y);
 }
 
 void Form7::connectControls()
 {
     connect(Timer1, &QTimer::timeout, this, &Form7::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &Form7::Timer2_Timer);
+    connect(m_idleStore, &QTimer::timeout, this, &Form7::storeWhenIdle);
     connect(Command1, &QPushButton::clicked, this, &Form7::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form7::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form7::Command3_Click);

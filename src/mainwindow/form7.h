@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -174,6 +176,15 @@ class Form7 : public QMainWindow
     // What ending the program does once the window has closed (the application quits).
     std::function<void()> endProgram;
 
+    // The desktop session ends or the system asked the program to stop: the pending
+    // edit is stored and the window closes as it does without the question.
+    void endSession();
+    // The desktop asks to save before it logs out: the pending edit and the placement are
+    // stored; the window stays (the logout may be cancelled).
+    void storeForSessionEnd();
+    // How long a pause in typing lasts before the pending edit is stored, in ms.
+    static constexpr int kIdleStoreDelay = 2000;
+
     // ---- surface used by other windows -------------------------------------------------
     // The diary record set shared with the record table and the week calendar; null
     // when the diary table could not be opened.
@@ -275,12 +286,27 @@ class Form7 : public QMainWindow
     void storeDateEdit();
     void storeTextEdit();
     void storeAlertEdit();
+    bool startNewRecord();
+    bool startRecordForTyping();
+    bool currentRecordIsOfSelectedDay() const;
+    void editTextAtItsEnd();
     bool storePendingRecord();
+    void storeWhenIdle();
     void showStoreFailure(const QString& error);
+    static bool tableMustBeReopened(const QString& error);
+    void reopenChangedTable();
+    void takeInOtherWritersChanges();
+    void rememberDiaryFileStamp();
+    bool leaveWithoutSaving(const QString& failure);
+    void storePlacement();
     void txtFields_GotFocus(int index);
     void applyDiaryBold(bool bold);
     void applyDiaryItalic(bool italic);
     void checkAlert();
+    void announceTodaysAlert();
+    void announceAlert(const QString& text);
+    void followNewDay(const QDate& today);
+    void writeCaptionDate(const QDate& today);
 
     // Navigation.
     void afterDayCommand();
@@ -299,14 +325,25 @@ class Form7 : public QMainWindow
     void applyStatusBarShown(bool shown);
     bool loadBackgroundPicture(const QString& path, QString* error);
     void placeBackgroundPicture();
+    void bringOntoAScreen();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
-    bool m_filling = false;                 // the editors are being filled from the record
-    bool m_sliderByProgram = false;         // the slider is being set, not dragged
-    bool m_timer2ErrorShown = false;        // a clock failure has been reported and lasts
-    bool m_storeFailureShown = false;       // closing was refused once because a store failed
-    std::optional<QPoint> m_normalPosition; // where the shown window stood when last not minimised
-    QString m_captionWidthKey;              // date format and font the width below was measured for
+    bool m_filling = false;                       // the editors are being filled from the record
+    bool m_sliderByProgram = false;               // the slider is being set, not dragged
+    bool m_timer2ErrorShown = false;              // a clock failure has been reported and lasts
+    bool m_storeFailureReported = false;          // a failed store was told during the user's current step
+    bool m_idleStoreFailing = false;              // the last store failed; a pause in typing tells no more
+    bool m_reopenScheduled = false;               // the table changed under us and is opened again soon
+    bool m_textCursorToEnd = false;               // the text box gets the focus with the cursor at its end
+    bool m_endingSession = false;                 // the session ends: no question, the edit is stored
+    QString* m_closingFailure = nullptr;          // while closing: where a failed store's text goes
+    bool m_shownOnce = false;                     // the window has been shown
+    bool m_minimiseAfterFirstShow = false;        // "Startovat minimalizovaný"
+    QDate m_today;                                // the date the caption and the statistics show as today
+    QTimer* m_idleStore = nullptr;                // stores the pending edit after a pause in typing
+    std::pair<qint64, QDateTime> m_seenFileStamp; // size and time of the diary file last read
+    std::optional<QPoint> m_normalPosition;       // where the shown window stood when last not minimised
+    QString m_captionWidthKey;                    // date format and font the width below was measured for
     int m_captionWidth = 0;
     struct FrameCaptions
     {

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,9 @@
 namespace almarin {
 
 namespace {
+
+constexpr double kSmallestFontSize = 1;
+constexpr double kLargestFontSize = 72;
 
 std::optional<bool> readBool(const SettingKey& key)
 {
@@ -100,11 +104,8 @@ void Form7::runCreationSteps()
     prepareFrameCaptions(today.year(), captionDateFormat);
 
     // 6. Today's date in the window's caption.
-    const QString showDate = keys::ShowDateInTitle.read();
-    if (showDate == QLatin1String("1"))
-        setWindowTitle(kAppTitle + QStringLiteral("  -  Dnes je: ") + FormatDate(today, captionDateFormat));
-    else if (showDate == QLatin1String("0"))
-        setWindowTitle(kAppTitle);
+    m_today = today;
+    writeCaptionDate(today);
 
     // 7. The clock panel.
     const QString showTime = keys::ShowClock.read();
@@ -157,11 +158,11 @@ void Form7::runCreationSteps()
     if (const auto left = settingToDouble(keys::MainLeft.read()))
         move(platform::twipsToPixels(int(*left), dpi), y());
 
-    // 12. Start minimised.
+    // 12. Start minimised. Some window systems ignore a minimised state given before the
+    // window is first shown: the window is minimised right after its first show.
     if (const auto minimised = readBool(keys::StartMinimized)) {
         StartMin->setChecked(*minimised);
-        setWindowState(*minimised ? (windowState() | Qt::WindowMinimized)
-                                  : (windowState() & ~Qt::WindowMinimized));
+        m_minimiseAfterFirstShow = *minimised;
     }
 
     // 13. The colour dialog starts at the stored background.
@@ -201,7 +202,9 @@ void Form7::runCreationSteps()
 
     // 16. The diary font of both record boxes, set once on each.
     const auto diaryUnderline = readBool(keys::DiaryUnderline);
-    const auto diarySize = settingToDouble(keys::DiarySize.read());
+    // A size outside what a font box offers reads as the design size (the store keeps it).
+    const double diarySize = settingToDouble(keys::DiarySize.read()).value_or(0);
+    const bool diarySizeSet = diarySize >= kSmallestFontSize && diarySize <= kLargestFontSize;
     const QString diaryFamily = keys::DiaryFont.read();
     const auto diaryColour = readColour(keys::DiaryTextColour);
     const auto diaryItalic = readBool(keys::DiaryItalic);
@@ -210,8 +213,8 @@ void Form7::runCreationSteps()
         QFont font = box->font();
         if (diaryUnderline)
             font.setUnderline(*diaryUnderline);
-        if (diarySize && *diarySize > 0)
-            font.setPointSizeF(*diarySize);
+        if (diarySizeSet)
+            font.setPointSizeF(diarySize);
         if (!diaryFamily.isEmpty())
             font.setFamily(diaryFamily);
         if (diaryColour)
@@ -220,8 +223,7 @@ void Form7::runCreationSteps()
             font.setItalic(*diaryItalic);
         if (diaryBold)
             font.setBold(*diaryBold);
-        if (diaryUnderline || (diarySize && *diarySize > 0) || !diaryFamily.isEmpty() || diaryItalic ||
-            diaryBold)
+        if (diaryUnderline || diarySizeSet || !diaryFamily.isEmpty() || diaryItalic || diaryBold)
             box->setFont(font);
     }
 
@@ -266,10 +268,21 @@ void Form7::runCreationSteps()
     Label4->setText(statisticsText());
 }
 
+void Form7::writeCaptionDate(const QDate& today)
+{
+    const QString showDate = keys::ShowDateInTitle.read();
+    if (showDate == QLatin1String("1"))
+        setWindowTitle(kAppTitle + QStringLiteral("  -  Dnes je: ") + FormatDate(today, captionDateFormat));
+    else if (showDate == QLatin1String("0"))
+        setWindowTitle(kAppTitle);
+}
+
 void Form7::openDiary(std::future<OpenedTable> ahead)
 {
-    if (Data1->refresh(std::move(ahead)))
+    if (Data1->refresh(std::move(ahead))) {
+        rememberDiaryFileStamp();
         return;
+    }
     // The table connection's own report; the window opens all the same and every record
     // operation does nothing.
     platform::dialogs().message({ErrorText(Data1->openError()), kAppTitle, platform::MessageButtons::Ok,
@@ -279,7 +292,11 @@ void Form7::openDiary(std::future<OpenedTable> ahead)
 void Form7::Form_Load()
 {
     const QString picture = keys::Picture.read();
-    if (!picture.isEmpty()) {
+    // The design picture of a fresh install may be missing on the system: no picture then,
+    // and nothing to report.
+    const QString absent = QStringLiteral("\u0001");
+    const bool chosen = keys::Picture.readOr(absent) != absent;
+    if (!picture.isEmpty() && (chosen || QFileInfo::exists(picture))) {
         QString error;
         if (!loadBackgroundPicture(picture, &error)) {
             platform::dialogs().message(

@@ -14,6 +14,8 @@
 #include "settings/ftool.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>
@@ -46,27 +48,77 @@ void Form7::Form_Activate()
     if (!picture.isNull())
         Image1->setPixmap(picture);
 
-    // 3. The selected date's record, looked for from the current record on.
-    if (const std::shared_ptr<RecordSet> records = recordSet())
-        records->findFromCurrent(selectedDate(), records->fieldIndex(QStringLiteral("DATUM")));
+    // 3. The selected date's record as the table now holds it, other writers' changes
+    // taken in. A record being written stays as it is (its pause or the next step stores
+    // it), so that coming back from a message box never tries a failing store again.
+    takeInOtherWritersChanges();
 
     // 4. Today's alert.
     checkAlert();
 }
 
-void Form7::closeEvent(QCloseEvent* event)
+void Form7::takeInOtherWritersChanges()
 {
-    // The position and the toolbar window's visibility are stored before any question.
-    // A minimised window is stored where it stands when restored (some window systems
-    // report a position far off the screen while it is minimised).
+    const std::shared_ptr<RecordSet> records = recordSet();
+    if (!records || records->isDirty() || records->isNewPending())
+        return;
+    // Read again only when the file changed since it was last read here.
+    const auto seen = m_seenFileStamp;
+    rememberDiaryFileStamp();
+    if (m_seenFileStamp != seen && !records->requery())
+        return; // the table is unreadable now; the next store tells why
+    FindRecordForSelectedDate();
+}
+
+void Form7::rememberDiaryFileStamp()
+{
+    const std::shared_ptr<RecordSet> records = recordSet();
+    const QFileInfo file(records ? records->path() : QString());
+    m_seenFileStamp = {file.size(), file.lastModified()};
+}
+
+bool Form7::leaveWithoutSaving(const QString& failure)
+{
+    platform::MessageRequest question;
+    question.text = ErrorText(failure) + QStringLiteral("\r\n\r\n") +
+                    QStringLiteral("Rozepsaný záznam nelze uložit. Mám se přesto vypnout?");
+    question.title = MessageTitle(QStringLiteral("Ukončení!"));
+    question.buttons = platform::MessageButtons::YesNo;
+    question.icon = platform::MessageIcon::Exclamation;
+    return platform::dialogs().message(question) == platform::MessageAnswer::Yes;
+}
+
+void Form7::endSession()
+{
+    m_endingSession = true;
+    close();
+}
+
+void Form7::storeForSessionEnd()
+{
+    storePlacement();
+    storePendingRecord();
+}
+
+// The position and the toolbar window's visibility. A minimised window is stored where
+// it stands when restored (some window systems report a position far off the screen
+// while it is minimised).
+void Form7::storePlacement()
+{
     const double dpi = platform::windowSystem().logicalDpi(this);
     const QPoint where = isMinimized() && m_normalPosition ? *m_normalPosition : pos();
     keys::MainTop.write(numberToSetting(platform::pixelsToTwips(where.y(), dpi)));
     keys::MainLeft.write(numberToSetting(platform::pixelsToTwips(where.x(), dpi)));
     const FTool* tool = WindowRegistry::instance().find<FTool>();
     keys::ToolBarShown.write(boolToSetting(tool && tool->isVisible()));
+}
 
-    if (askBeforeExit == 1) {
+void Form7::closeEvent(QCloseEvent* event)
+{
+    // The placement is stored before any question.
+    storePlacement();
+
+    if (askBeforeExit == 1 && !m_endingSession) {
         platform::MessageRequest question;
         if (spreadsheetHandOver == 1) {
             question.text = QStringLiteral("Pro možnost editace souboru Deník.dbf") + QStringLiteral("\r\n") +
@@ -86,13 +138,17 @@ void Form7::closeEvent(QCloseEvent* event)
     }
 
     // The pending edit of the current record is stored now. When that fails the user is
-    // told and the window stays, with the text still in it; closing once more after the
-    // message ends the program all the same.
-    if (!storePendingRecord() && !m_storeFailureShown) {
-        m_storeFailureShown = true;
+    // asked once whether to end without it; "No" keeps the window with the text in it.
+    QString failure;
+    m_closingFailure = &failure;
+    const bool stored = storePendingRecord();
+    m_closingFailure = nullptr;
+    if (!stored && !m_endingSession && !leaveWithoutSaving(failure)) {
         event->ignore();
         return;
     }
+    if (!stored)
+        recordSet()->cancelUpdate();
 
     event->accept();
     Timer1->stop();

@@ -220,7 +220,10 @@ bool Form7::loadBackgroundPicture(const QString& path, QString* error)
 
 void Form7::placeBackgroundPicture()
 {
-    Image2->setGeometry(centralWidget()->rect());
+    // The picture lies in the top left corner at its own size: the bare surface beside it
+    // keeps the window's own popup menu.
+    const QRect pictureArea(QPoint(0, 0), Image2->pixmap().deviceIndependentSize().toSize());
+    Image2->setGeometry(pictureArea.intersected(centralWidget()->rect()));
 }
 
 void Form7::mnuObrazek_Click()

@@ -36,6 +36,10 @@ QString conversionError(const SettingKey& key, const QString& text)
 
 void Form7::Timer1_Timer()
 {
+    // 0. Midnight passed: what shows today follows the new date.
+    if (const QDate today = platform::clock().today(); today.isValid() && today != m_today)
+        followNewDay(today);
+
     const QDate date = selectedDate();
 
     // 1. "Dnes" is of no use while today is shown.
@@ -62,6 +66,18 @@ void Form7::Timer1_Timer()
     if (!nameDay.isNull())
         Label1->setText(nameDay);
     m_tipDate = date;
+}
+
+// The caption, today's statistics and the alert follow a new day; the selected day stays
+// where the user left it (the "Dnes" button becomes usable by the tick's next step).
+void Form7::followNewDay(const QDate& today)
+{
+    m_today = today;
+    writeCaptionDate(today);
+    Label4->setText(StatisticsText(today, today, NameDayFor(today.month(), today.day())));
+    // The alert of a marked record is told once a day.
+    alertShown = 0;
+    announceTodaysAlert();
 }
 
 void Form7::Timer2_Timer()
@@ -143,16 +159,14 @@ void Form7::StatusBar1_PanelDblClick(int panel)
 {
     if (panel != 4)
         return;
-    const QString shown = keys::ShowClockOnPanelClick.read();
-    int flag = 0;
-    if (shown == QLatin1String("0")) {
-        flag = 1;
-    } else if (shown == QLatin1String("1")) {
-        flag = 0;
+    // The clock shows unless the store says "0", as everywhere else; the item's mark
+    // follows what the double click made of it.
+    const bool showing = keys::ShowClock.read() != QLatin1String("0");
+    keys::ShowClock.write(showing ? QStringLiteral("0") : QStringLiteral("1"));
+    if (showing)
         StatusBar1->setPanelText(4, QString());
-    }
-    keys::ShowClock.write(QString::number(flag));
-    mnuHodiny->setChecked(!mnuHodiny->isChecked());
+    StatusBar1->setPanelBevel(4, showing ? StatusBar::Bevel::None : StatusBar::Bevel::Inset);
+    mnuHodiny->setChecked(!showing);
 }
 
 QString Form7::statisticsText() const

@@ -230,8 +230,10 @@ TEST_F(CreationTest, AlwaysOnTopAndStartMinimisedTakeTheToolbarWindowAlong)
     EXPECT_TRUE(w.mnuVzdy->isChecked());
     EXPECT_TRUE(w.mnuVzdyN->isChecked());
     EXPECT_TRUE(w.StartMin->isChecked());
-    EXPECT_TRUE(w.windowState().testFlag(Qt::WindowMinimized));
     EXPECT_TRUE(tool->windowState().testFlag(Qt::WindowMinimized));
+    // The window itself is minimised once it has been shown.
+    w.show();
+    QTRY_VERIFY(w.windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST_F(CreationTest, StatusBarOffDisablesTheClockItem)

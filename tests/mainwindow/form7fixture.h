@@ -116,6 +116,24 @@ class Form7Test : public ::testing::Test
         QApplication::sendEvent(window.get(), &activation);
     }
 
+    // Shows the window and waits until it is active, as a user finds it.
+    Form7& openShown()
+    {
+        Form7& w = open();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // Each character as a key of a Czech keyboard gives it.
+    static void typeText(QWidget* widget, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+
     QDate today() const { return const_cast<FakePlatform&>(platform).clock().today(); }
     std::vector<platform::MessageRequest>& messages() { return platform.dialogs().messages; }
 

@@ -128,8 +128,7 @@ TEST_F(RecordsTest, DeleteWithoutACurrentRecordChangesNothing)
     activate();
     ASSERT_FALSE(w.recordSet()->hasCurrent());
     w.Command6_Click();
-    w.txtFields[1]->setText(QStringLiteral("bez záznamu"));
-    w.Check2->setChecked(true);
+    EXPECT_TRUE(messages().empty());
     w.Command2_Click();
     EXPECT_EQ(w.txtFields[1]->text(), QStringLiteral("zítra"));
     EXPECT_FALSE(w.Check2->isChecked());
@@ -228,9 +227,9 @@ TEST_F(RecordsTest, PendingRecordIsStoredWhenTheWindowCloses)
     EXPECT_TRUE(stored[0].alert);
 }
 
-// A store that fails (the file went away) is reported, and the window stays once with
-// the words still in it.
-TEST_F(RecordsTest, FailedStoreIsReportedAndKeepsTheWindowOnce)
+// A store that fails at closing (the file went away) is named in one question: end
+// without the record? "No" keeps the window with the words still in it.
+TEST_F(RecordsTest, FailedStoreAtClosingAsksWhetherToEndWithoutIt)
 {
     createDiary();
     setSetting("Path", "Dotaz", QStringLiteral("0"));
@@ -240,17 +239,21 @@ TEST_F(RecordsTest, FailedStoreIsReportedAndKeepsTheWindowOnce)
     w.txtFields[1]->setText(QStringLiteral("důležité"));
     ASSERT_TRUE(QFile::remove(diaryPath()));
 
+    platform.dialogs().messageAnswers.push_back(platform::MessageAnswer::No);
     EXPECT_FALSE(w.close());
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].text.startsWith(QStringLiteral("Vyskytla se chyba.\r\n'")));
-    EXPECT_EQ(messages()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(messages()[0].title, QStringLiteral("Almarin"));
+    EXPECT_EQ(messages()[0].icon, platform::MessageIcon::Exclamation);
+    EXPECT_EQ(messages()[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("Almarin - Ukončení!"));
     EXPECT_EQ(w.txtFields[1]->text(), QStringLiteral("důležité"));
     QCoreApplication::processEvents();
     EXPECT_EQ(programEnds, 0);
 
+    platform.dialogs().messageAnswers.push_back(platform::MessageAnswer::Yes);
     EXPECT_TRUE(w.close());
     QCoreApplication::processEvents();
+    EXPECT_EQ(messages().size(), 2u);
     EXPECT_EQ(programEnds, 1);
 }
 
