@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <optional>
 #include <random>
-#include <linux/capability.h>
 #include <shapefil.h>
 #include <sys/prctl.h>
 #include <thread>
