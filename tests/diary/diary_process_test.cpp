@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <optional>
 #include <random>
 #include <shapefil.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -291,8 +293,9 @@ TEST_F(DiaryProcessTest, TwoWritersAppendingAtOnceLoseNothing)
     }
 }
 
-// The folder's permissions only hold for a user other than root: as root the reader
-// runs as "nobody".
+// The folder's permissions only hold for a process that may not pass over them: as root
+// the reader runs without the capabilities that let root read and enter any folder. It
+// stays root, so it still reaches its own program wherever the checkout lies.
 TEST_F(DiaryProcessTest, UnreadableFolderGivesAClearError)
 {
     int argc = 1;
@@ -304,15 +307,16 @@ TEST_F(DiaryProcessTest, UnreadableFolderGivesAClearError)
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString table = folder + QStringLiteral("/Deník.dbf");
     ASSERT_TRUE(QFile::copy(m_path, table));
-    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), open));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions()));
 
     QProcess reader;
     if (geteuid() == 0) {
+        // Dropped from the bounding set, the two capabilities are not granted again when
+        // root starts the reader.
         reader.setChildProcessModifier([] {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            if (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+                prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0)
                 _exit(3);
         });
     }
@@ -320,6 +324,7 @@ TEST_F(DiaryProcessTest, UnreadableFolderGivesAClearError)
     ASSERT_TRUE(reader.waitForFinished(10000));
     const QString output = QString::fromUtf8(reader.readAllStandardOutput());
     QFile::setPermissions(folder, open);
+    ASSERT_NE(reader.exitCode(), 3) << "the reader could not give up the capabilities of root";
     ASSERT_EQ(reader.exitCode(), 2) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("nelze číst"))) << output.toStdString();
     EXPECT_TRUE(output.contains(table)) << output.toStdString();
