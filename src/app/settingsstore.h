@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace almarin {
@@ -16,6 +17,8 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 // False when the value could not be written (the store is then unchanged).
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);
+// The names of the values stored directly in a section, as they are spelled in the store.
+QStringList SettingNames(const QString& app, const QString& section);
 
 // Tests and tools point the store at a file of their own; an empty path returns to the
 // user's store.

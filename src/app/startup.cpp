@@ -11,6 +11,7 @@
 #include "settings/fset.h"
 #include "settings/ftool.h"
 #include "users/flogin.h"
+#include "users/userstore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -114,7 +115,8 @@ bool Main()
             ShowPathsDialog();
         ShowSplash();
         auto& registry = WindowRegistry::instance();
-        if (ReadFlag(keys::ShowSignIn))
+        // The sign-in window only when someone can sign in (the mode on and a user stored).
+        if (SignInRequired())
             registry.get<FLogin>().show();
         else
             registry.get<Form7>().show();
