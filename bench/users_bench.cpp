@@ -3,12 +3,13 @@
 //
 //   SignInCheck          one check of a right password against a stored hash
 //   HashNewPassword      one hash as the new-user window makes it
-//   SignInWindowLongestGap
-//                        the sign-in window's OK with a wrong password, until the message;
-//                        counter longest_gap_ms: the longest time the window's event loop
-//                        went without turning meanwhile (a 5 ms timer keeps it busy), that
-//                        is, how long the window could not paint. The check itself runs on
-//                        a worker thread.
+//   SignInWindowGaps     the sign-in window's OK with a wrong password, until the message;
+//                        counters longest_gap_ms and median_gap_ms: the time between two
+//                        turns of the window's event loop meanwhile (a 5 ms timer keeps it
+//                        turning), that is, how long the window could not paint. The check
+//                        itself runs on a worker thread.
+//   IdleLoopGaps         the same loop for 250 ms with nothing running: the baseline of
+//                        the machine (a loaded machine delays the loop by itself).
 
 #include "app/settingkeys.h"
 #include "app/settingsstore.h"
@@ -24,7 +25,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
 
 using namespace almarin;
 
@@ -58,7 +62,33 @@ void HashNewPassword(benchmark::State& state)
 }
 BENCHMARK(HashNewPassword)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
-void SignInWindowLongestGap(benchmark::State& state)
+// The gaps between the turns of the event loop while `running` says so, with a 5 ms timer
+// keeping the loop busy: the longest and the median, in milliseconds.
+template <class Running>
+void measureGaps(benchmark::State& state, const std::function<void()>& start, Running running)
+{
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        QElapsedTimer sinceTurn;
+        QTimer ticker;
+        ticker.setInterval(5);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            gaps.push_back(sinceTurn.nsecsElapsed() / 1e6);
+            sinceTurn.restart();
+        });
+        sinceTurn.start();
+        ticker.start();
+        start();
+        while (running())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ticker.stop();
+    }
+    std::sort(gaps.begin(), gaps.end());
+    state.counters["longest_gap_ms"] = gaps.empty() ? 0.0 : gaps.back();
+    state.counters["median_gap_ms"] = gaps.empty() ? 0.0 : gaps[gaps.size() / 2];
+}
+
+void SignInWindowGaps(benchmark::State& state)
 {
     QTemporaryDir dir;
     useSettingsFile(dir.filePath(QStringLiteral("settings.ini")));
@@ -71,29 +101,27 @@ void SignInWindowLongestGap(benchmark::State& state)
     login.show();
     login.txtUserName->setText(QStringLiteral("Jana"));
     login.txtPassword->setText(QStringLiteral("wrong"));
-    double longest = 0;
-    for (auto _ : state) {
-        dialogs.messages.clear();
-        QElapsedTimer sinceTurn;
-        QTimer ticker;
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTurn.nsecsElapsed() / 1e6);
-            sinceTurn.restart();
-        });
-        sinceTurn.start();
-        ticker.start();
-        login.cmdOK->click();
-        while (dialogs.messages.empty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ticker.stop();
-    }
-    state.counters["longest_gap_ms"] = longest;
+    measureGaps(
+        state,
+        [&] {
+            dialogs.messages.clear();
+            login.cmdOK->click();
+        },
+        [&] { return dialogs.messages.empty(); });
 
     platform::services().dialogs = std::move(previousDialogs);
     useSettingsFile(QString());
 }
-BENCHMARK(SignInWindowLongestGap)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(SignInWindowGaps)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The same loop for the same time with no check running: what the machine alone gives.
+void IdleLoopGaps(benchmark::State& state)
+{
+    QElapsedTimer elapsed;
+    measureGaps(
+        state, [&] { elapsed.start(); }, [&] { return elapsed.elapsed() < 250; });
+}
+BENCHMARK(IdleLoopGaps)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
 
