@@ -4,6 +4,7 @@
 #include "app/appinfo.h"
 #include "app/startup.h"
 #include "platform/services.h"
+#include "users/userstore.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -106,7 +107,7 @@ void Uvod::Form_Unload()
         return;
     m_unloaded = true;
     // With the sign-in mode on, the sign-in window shows the toolbar after a sign-in.
-    if (!ReadFlag(keys::ShowSignIn))
+    if (!SignInRequired())
         ShowToolbarIfChecked();
 }
 

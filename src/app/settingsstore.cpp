@@ -349,6 +349,19 @@ bool DeleteSetting(const QString& app, const QString& section, const QString& ke
     });
 }
 
+QStringList SettingNames(const QString& app, const QString& section)
+{
+    if (section.isEmpty())
+        return {};
+    OpenStore* open = currentStore(app);
+    const auto native = open ? nullptr : openStore(app);
+    QSettings& store = open ? *open->settings : *native;
+    store.beginGroup(section);
+    const QStringList names = store.childKeys();
+    store.endGroup();
+    return names;
+}
+
 std::optional<bool> settingToBool(const QString& text)
 {
     const QString trimmed = text.trimmed();

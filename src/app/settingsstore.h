@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace almarin {
@@ -18,6 +19,8 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 // False when the key is there and could not be removed (the store is then unchanged).
 bool DeleteSetting(const QString& app, const QString& section, const QString& key);
+// The names of the values stored directly in a section, as they are spelled in the store.
+QStringList SettingNames(const QString& app, const QString& section);
 
 // Tests and tools point the store at a file of their own; an empty path returns to the
 // user's store.

@@ -12,6 +12,7 @@
 #include "settings/fset.h"
 #include "settings/ftool.h"
 #include "users/flogin.h"
+#include "users/userstore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -156,7 +157,8 @@ bool Main()
         ShowSplash();
         WatchSessionEnd();
         auto& registry = WindowRegistry::instance();
-        if (ReadFlag(keys::ShowSignIn))
+        // The sign-in window only when someone can sign in (the mode on and a user stored).
+        if (SignInRequired())
             registry.get<FLogin>().show();
         else
             registry.get<Form7>().show();

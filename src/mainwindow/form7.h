@@ -243,6 +243,8 @@ class Form7 : public QMainWindow
     void mnuObrazek2_Click();
     void mnuOrvanel_Click();
     void mnuUpdate_Click();
+    void Uhu_Click();   // switches the sign-in mode on or off
+    void Novuz_Click(); // the new-user window, modal
 
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);

@@ -222,8 +222,8 @@ void Form7::connectMenus()
     onTrigger(Cesty, &Form7::Cesty_Click);
     onTrigger(Inf, &Form7::Inf_Click);
     onTrigger(Sys, &Form7::Sys_Click);
-    // The sign-in item keeps its mark until the sign-in window takes it over.
-    connect(Uhu, &QAction::triggered, this, [this] { Uhu->setChecked(!Uhu->isChecked()); });
+    onTrigger(Uhu, &Form7::Uhu_Click);
+    onTrigger(Novuz, &Form7::Novuz_Click);
 }
 
 void Form7::mnuDotaz_Click()

@@ -106,6 +106,8 @@ TEST_P(UvodToolbarTest, ClosingTheSplashShowsTheToolbarWhenCheckedAndNoSignIn)
 {
     if (GetParam().signIn)
         keys::ShowSignIn.write(QString::fromUtf8(GetParam().signIn));
+    // Someone who can sign in, so that the mode decides.
+    SaveSetting(kAppName, QStringLiteral("Path"), QStringLiteral("Jana"), QStringLiteral("tajne"));
     registry().get<Form7>().Zobtool->setChecked(GetParam().toolbarItemChecked);
     registry().unload<FTool>();
 

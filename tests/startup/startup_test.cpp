@@ -162,6 +162,8 @@ TEST_F(MainTest, SignInModeShowsTheSignInWindowAndNotTheMainWindow)
 {
     keys::FirstStart.write(QStringLiteral("False"));
     keys::ShowSignIn.write(QStringLiteral("True"));
+    // Someone who can sign in.
+    SaveSetting(kAppName, QStringLiteral("Path"), QStringLiteral("Jana"), QStringLiteral("tajne"));
 
     ASSERT_TRUE(Main());
 
@@ -274,62 +276,7 @@ TEST_F(MainTest, StartupErrorMessage)
     EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok);
 }
 
-// ---- sign-in window ------------------------------------------------------------------
-
-class SignInTest : public MainTest
-{
-  protected:
-    void SetUp() override
-    {
-        keys::FirstStart.write(QStringLiteral("False"));
-        keys::ShowSplash.write(QStringLiteral("0"));
-        keys::ShowSignIn.write(QStringLiteral("True"));
-        ASSERT_TRUE(Main());
-        ASSERT_NE(registry().find<FLogin>(), nullptr);
-    }
-};
-
-TEST_F(SignInTest, OkShowsTheMainWindowAndTheCheckedToolbar)
-{
-    Form7& main = registry().get<Form7>();
-    main.Zobtool->setChecked(true);
-    registry().unload<FTool>();
-
-    registry().find<FLogin>()->cmdOK->click();
-
-    EXPECT_TRUE(mainWindowShown());
-    const FTool* toolbar = registry().find<FTool>();
-    ASSERT_NE(toolbar, nullptr);
-    EXPECT_TRUE(toolbar->isVisible());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(registry().find<FLogin>(), nullptr);
-    EXPECT_EQ(programEnds, 0);
-}
-
-TEST_F(SignInTest, OkWithoutTheToolbarItemLeavesTheToolbarAway)
-{
-    registry().get<Form7>().Zobtool->setChecked(false);
-    registry().unload<FTool>();
-
-    registry().find<FLogin>()->cmdOK->click();
-
-    EXPECT_TRUE(mainWindowShown());
-    const FTool* toolbar = registry().find<FTool>();
-    EXPECT_TRUE(toolbar == nullptr || !toolbar->isVisible());
-}
-
-TEST_F(SignInTest, CancelAndTheCloseBoxEndTheProgramWithoutTheMainWindow)
-{
-    registry().find<FLogin>()->cmdCancel->click();
-    EXPECT_EQ(programEnds, 1);
-    EXPECT_FALSE(mainWindowShown());
-
-    FLogin& again = registry().get<FLogin>();
-    again.show();
-    again.close();
-    EXPECT_EQ(programEnds, 2);
-    EXPECT_FALSE(mainWindowShown());
-}
+// The sign-in window's own tests are with the users' tests.
 
 // ---- waiting -------------------------------------------------------------------------
 

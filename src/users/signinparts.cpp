@@ -1,0 +1,61 @@
+#include "users/signinparts.h"
+
+#include "app/messages.h"
+#include "platform/dialogs.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace almarin {
+
+void ApplySignInLook(QWidget* window)
+{
+    window->setFont(QFont(QStringLiteral("Comic Sans MS"), 9));
+    // The icon chosen in the settings dialog takes over once that page exists; until then
+    // both windows carry the program's own.
+    window->setWindowIcon(QApplication::windowIcon());
+}
+
+QLineEdit* AddTextRow(QGridLayout* grid, QLabel*& label, const char* name, const QString& caption)
+{
+    QWidget* window = grid->parentWidget();
+    const int row = grid->rowCount();
+    auto* box = new QLineEdit(window);
+    box->setObjectName(QString::fromUtf8(name));
+    label = new QLabel(caption, window);
+    label->setBuddy(box);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    return box;
+}
+
+void MaskPassword(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
+void SelectWholeText(QLineEdit* box)
+{
+    box->setSelection(0, int(box->text().size()));
+    QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus())
+            box->setSelection(0, int(box->text().size()));
+    });
+}
+
+void ShowStoreFailure()
+{
+    platform::MessageRequest request;
+    request.text = ErrorText(QStringLiteral("Nastavení nelze uložit."));
+    request.title = MessageTitle(QStringLiteral("Chyba!"));
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Critical;
+    platform::dialogs().message(request);
+}
+
+} // namespace almarin
