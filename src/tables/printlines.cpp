@@ -26,8 +26,8 @@ QString PrintHeading(const QString& title, const QDate& today, const QLocale& lo
 
 QString DiaryPrintLine(const QDate& date, const QString& text, const QLocale& locale)
 {
-    const QString day = date.isValid() ? capitalised(FormatDate(date, QStringLiteral("ddd dd.mm.yyyy"), locale))
-                                       : QString();
+    const QString day =
+        date.isValid() ? capitalised(FormatDate(date, QStringLiteral("ddd dd.mm.yyyy"), locale)) : QString();
     return day + kSixBlanks + text;
 }
 

@@ -6,7 +6,9 @@
 
 namespace almarin {
 
-RecordSetModel::RecordSetModel(QObject* parent) : QAbstractTableModel(parent), m_today(platform::clock().today()) {}
+RecordSetModel::RecordSetModel(QObject* parent)
+    : QAbstractTableModel(parent), m_today(platform::clock().today())
+{}
 
 RecordSetModel::~RecordSetModel() = default;
 

@@ -49,9 +49,10 @@ TEST(PrintLines, HeadingTwoEmptyLinesThenEveryRecordInTheSetsOrder)
     QSignalSpy moves(diary.records.get(), &RecordSet::repositioned);
     const QDate today(2026, 3, 18);
 
-    EXPECT_EQ(PrintLines(*diary.records, PrintKind::Diary, today, czech),
-              QStringList({PrintHeading(kDiaryPrintTitle, today, czech), QString(), QString(),
-                           "Po 02.03.2026      druhý", "Ne 01.03.2026      rozepsaný", "Út 03.03.2026      "}));
+    EXPECT_EQ(
+        PrintLines(*diary.records, PrintKind::Diary, today, czech),
+        QStringList({PrintHeading(kDiaryPrintTitle, today, czech), QString(), QString(),
+                     "Po 02.03.2026      druhý", "Ne 01.03.2026      rozepsaný", "Út 03.03.2026      "}));
     EXPECT_EQ(moves.count(), 0);
     EXPECT_EQ(diary.records->position(), 1);
 
@@ -75,13 +76,14 @@ TEST(PrintLines, NameDayTableIsReadAsDayAndNames)
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("Svákty.dbf"));
     QString error;
-    ASSERT_TRUE(CreateNameDayTable(path,
-                                   {{"28.2.", "Lumír"}, {"29.2.", "Horymír"}, {"1.3.", "Bedřich"}}, &error))
+    ASSERT_TRUE(
+        CreateNameDayTable(path, {{"28.2.", "Lumír"}, {"29.2.", "Horymír"}, {"1.3.", "Bedřich"}}, &error))
         << error.toStdString();
     std::shared_ptr<RecordSet> names = RecordSet::open(path, TableLayout::nameDays(), &error);
     ASSERT_TRUE(names) << error.toStdString();
     const QStringList lines = PrintLines(*names, PrintKind::NameDays, QDate(2026, 3, 1), czech);
-    EXPECT_EQ(lines.mid(3), QStringList({"28.02.26      Lumír", "29.2.      Horymír", "01.03.26      Bedřich"}));
+    EXPECT_EQ(lines.mid(3),
+              QStringList({"28.02.26      Lumír", "29.2.      Horymír", "01.03.26      Bedřich"}));
     EXPECT_TRUE(lines.at(0).startsWith(QStringLiteral("Almarin svátky.   Tisk dne: ")));
 }
 

@@ -123,7 +123,8 @@ struct RefusedEdit
 };
 
 class RecordSetModelRefuses : public ::testing::TestWithParam<RefusedEdit>
-{};
+{
+};
 
 TEST_P(RecordSetModelRefuses, WithTheEnginesMessageAndKeepsTheRecord)
 {
@@ -137,16 +138,15 @@ TEST_P(RecordSetModelRefuses, WithTheEnginesMessageAndKeepsTheRecord)
     EXPECT_FALSE(diary.records->isDirty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edits, RecordSetModelRefuses,
-    ::testing::Values(RefusedEdit{"too long", 2, QString(51, QLatin1Char('x'))},
-                      RefusedEdit{"outside the code page", 2, QStringLiteral("日本")},
-                      RefusedEdit{"no date", 0, QStringLiteral("31.2.2026")},
-                      RefusedEdit{"words", 0, QStringLiteral("zítra")}),
-    [](const auto& info) {
-        QString name = QString::fromLatin1(info.param.what);
-        return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Edits, RecordSetModelRefuses,
+                         ::testing::Values(RefusedEdit{"too long", 2, QString(51, QLatin1Char('x'))},
+                                           RefusedEdit{"outside the code page", 2, QStringLiteral("日本")},
+                                           RefusedEdit{"no date", 0, QStringLiteral("31.2.2026")},
+                                           RefusedEdit{"words", 0, QStringLiteral("zítra")}),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(info.param.what);
+                             return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
+                         });
 
 TEST(RecordSetModel, TakesDatesAsTypedAndLeavesTheStoringToItsCaller)
 {
