@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 namespace almarin::testing {
@@ -146,6 +147,13 @@ TEST_F(TableWindows, RecordTableShowsTheMainWindowsOwnRecordSetAndRepositionsItO
         EXPECT_EQ(table.recordSet(), main.recordSet()) << "the same record set, not a copy";
         EXPECT_EQ(gridTexts(table), QStringList({"Bankovní převod", "Administrativa", "Cvičení"}));
         EXPECT_EQ(table.DBGrid1->view()->font(), main.Frame1->font());
+        for (const char* caption : {"Zavřít  ", "Tisk...  ", "Vymazat  ", "Obnovit  ", "About Grid  "}) {
+            QAction* button = table.button(QString::fromUtf8(caption));
+            ASSERT_TRUE(button) << caption;
+            auto* shown = qobject_cast<QToolButton*>(table.Toolbar1->widgetForAction(button));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->text(), QString::fromUtf8(caption)) << "the button shows its caption whole";
+        }
         // Moving in the grid moves the shared record.
         table.DBGrid1->view()->setCurrentIndex(table.DBGrid1->model()->index(2, 2));
         EXPECT_EQ(main.recordSet()->position(), 2);
