@@ -435,6 +435,22 @@ bool RecordSet::isNewPending() const
     return d->pendingNew;
 }
 
+QVariant RecordSet::valueAt(int position, int field) const
+{
+    d->sync();
+    if (field < 0 || field >= fieldCount() || position < 0)
+        return {};
+    if (position < d->rows.size()) {
+        const int row = d->rows.at(position);
+        if (d->editing && d->state == Impl::State::OnRecord && d->row == row)
+            return d->buffer.at(field);
+        return d->table->value(row, field);
+    }
+    if (d->pendingNew && position == d->rows.size())
+        return d->buffer.at(field);
+    return {};
+}
+
 bool RecordSet::addNew()
 {
     if (!update())
@@ -466,6 +482,7 @@ bool RecordSet::update()
         d->buffer.clear();
         d->sync();
         d->setOnRow(row);
+        emit recordAppended(d->pos);
         reportStoredWithWarning(error);
         return true;
     }
@@ -493,6 +510,7 @@ bool RecordSet::update()
         }
         d->editing = false;
         d->buffer.clear();
+        emit recordChanged(d->pos);
         reportStoredWithWarning(error);
     }
     return true;
@@ -508,10 +526,14 @@ void RecordSet::reportStoredWithWarning(const QString& warning)
 
 void RecordSet::cancelUpdate()
 {
+    const bool wasEditing = d->editing;
     d->editing = false;
     d->buffer.clear();
-    if (!d->pendingNew)
+    if (!d->pendingNew) {
+        if (wasEditing && d->state == Impl::State::OnRecord)
+            emit recordChanged(d->pos);
         return;
+    }
     d->pendingNew = false;
     d->sync();
     if (d->savedState == Impl::State::OnRecord && d->position.value(d->savedRow, -1) >= 0) {
@@ -556,10 +578,12 @@ bool RecordSet::deleteCurrent()
         emit storeFailed(error);
         return false;
     }
+    const int removed = d->pos;
     d->editing = false;
     d->buffer.clear();
     d->sync(); // the cursor now stands where the record was
     d->lastError.clear();
+    emit recordRemoved(removed);
     emit repositioned();
     reportStoredWithWarning(error);
     return true;
@@ -577,6 +601,7 @@ bool RecordSet::requery()
     else
         d->setOnRow(d->rows.first());
     d->lastError.clear();
+    emit requeried();
     emit repositioned();
     return true;
 }

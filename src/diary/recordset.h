@@ -61,6 +61,12 @@ class RecordSet : public QObject
     bool isDirty() const;
     bool isNewPending() const;
 
+    // The record at `position` (0-based among the visible records, in this set's order)
+    // read in place: the cursor does not move and nothing is stored. The current record
+    // shows its pending edit; a pending new record stands after the stored ones. Invalid
+    // outside the set.
+    QVariant valueAt(int position, int field) const;
+
     bool addNew();
     // Stores a pending new record or edit now. An edit of a record that another program
     // changed or deleted meanwhile is refused (storeFailed names the day): the set takes in
@@ -91,6 +97,14 @@ class RecordSet : public QObject
     // A pending edit or a deletion could not be stored (the text is the engine's error),
     // or it was stored and the table's header could not be brought up to date.
     void storeFailed(const QString& error);
+    // The rows of this set changed through this set, after the fact, so that a view over
+    // it can follow: a new record was stored at `position` (the end), the record at
+    // `position` was deleted, the stored or dropped edit of the record at `position`
+    // changed what it reads, the set was read afresh.
+    void recordAppended(int position);
+    void recordRemoved(int position);
+    void recordChanged(int position);
+    void requeried();
 
   private:
     RecordSet(std::shared_ptr<DbfTable> table, int sortField, Qt::SortOrder order);
