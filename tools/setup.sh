@@ -11,6 +11,8 @@ packages=(
   libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
+  fonts-liberation2
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do
