@@ -51,6 +51,7 @@ void FSet::createControls()
     QFont tabFont = SSTab1->tabBar()->font();
     tabFont.setFamily(QStringLiteral("Comic Sans MS"));
     SSTab1->tabBar()->setFont(tabFont);
+    SSTab1->tabBar()->setUsesScrollButtons(false); // every tab's caption in full
     SSTab1->addTab(createCalendarPage(), QStringLiteral("Kalendář"));
     SSTab1->addTab(createIconsPage(), QStringLiteral("Ikony"));
     SSTab1->addTab(createOtherPage(), QStringLiteral("Ostatní"));
@@ -239,7 +240,9 @@ void FSet::Command1_Click()
     if (Form7* main = mainWindow()) {
         applyCalendar(*main);
         applyIcons(*main);
-        const QString format = keys::DateFormatInSettings.read();
+        // The stored look: with no format stored that is the main window's own default, not
+        // the one this dialog proposes.
+        const QString format = keys::DateFormat.read();
         main->applyCaption(stored::truth(keys::ShowDateInTitle), format);
         main->applyFrameCaption(format);
         applyFont(*main, true, stored::font(true));

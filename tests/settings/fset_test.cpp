@@ -263,6 +263,16 @@ TEST_F(FSetTest, StornoPutsTheStoredLookBackAfterApply)
     EXPECT_EQ(registry().find<FSet>(), nullptr);
 }
 
+TEST_F(FSetTest, StornoWithNothingStoredLeavesTheMainWindowsCaptionsInItsOwnFormat)
+{
+    Form7& main = mainWindow();
+    const QString caption = main.windowTitle();
+    ASSERT_EQ(caption, QStringLiteral("Almarin  -  Dnes je: sobota - 12.prosinec 2026"));
+    dialog().Command1->click();
+    EXPECT_EQ(main.windowTitle(), caption);
+    EXPECT_EQ(main.Frame1->title(), QStringLiteral("Záznam pro den: sobota - 12.prosinec 2026 Nenalezen."));
+}
+
 TEST_F(FSetTest, StornoOfTheFirstOpeningRestoresTheClockFormatOfStartUp)
 {
     Form7& main = mainWindow();
