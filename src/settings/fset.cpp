@@ -13,15 +13,20 @@
 #include "settings/storedvalues.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace almarin {
 
@@ -36,6 +41,7 @@ FSet::FSet(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FSet"));
     createControls();
     connectControls();
+    setUpFocusRules();
     // "Storno" puts back the clock format of this moment (a click on the main window's
     // clock panel may change it meanwhile).
     m_statusTimeAtLoad = keys::StatusTime.read();
@@ -91,6 +97,36 @@ void FSet::connectControls()
     connect(Command3, &QPushButton::clicked, this, &FSet::Command3_Click);
     connect(Command1, &QPushButton::clicked, this, &FSet::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &FSet::Command6_Click);
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+void FSet::setUpFocusRules()
+{
+    SSTab1->tabBar()->installEventFilter(this);
+    for (QWidget* last :
+         {static_cast<QWidget*>(Check2), static_cast<QWidget*>(Text2), static_cast<QWidget*>(Check8),
+          static_cast<QWidget*>(Option7), static_cast<QWidget*>(Check6)})
+        last->installEventFilter(this);
+}
+
+QWidget* FSet::firstControlOfTab(int tab) const
+{
+    QWidget* const first[] = {Combo1, HScroll1, Check5, Option1, Combo5, Combo6};
+    return tab >= 0 && tab < int(std::size(first)) ? first[tab] : nullptr;
+}
+
+bool FSet::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tabbing away from the tab strip goes to the first control of the current tab; tabbing
+    // away from a tab's last control goes to "OK". Set once the focus change is over.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason) {
+        QWidget* target = watched == SSTab1->tabBar() ? firstControlOfTab(SSTab1->currentIndex()) : Command2;
+        if (target)
+            QTimer::singleShot(0, target, [target] { target->setFocus(Qt::TabFocusReason); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // ---- opening ----------------------------------------------------------------------------

@@ -179,6 +179,9 @@ class FSet : public QDialog
 
     void reject() override; // Esc and the title bar's close button: "Storno"
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     // Construction of the tabs.
     void createControls();
@@ -190,6 +193,8 @@ class FSet : public QDialog
     QWidget* createFontPage();
     void createColourMenus();
     void connectControls();
+    void setUpFocusRules();
+    QWidget* firstControlOfTab(int tab) const;
     void connectIconRow(QScrollBar* bar, QLineEdit* number, QLabel* preview, const SettingKey& key,
                         bool ownIcon);
 

@@ -413,6 +413,29 @@ TEST_F(FSetTest, TheFrameCaptionIsMadeForTheSelectedDate)
     EXPECT_EQ(main.Frame1->title(), QStringLiteral("Záznam pro den: 3.02.2026 Nenalezen."));
 }
 
+TEST_F(FSetTest, TabbingLeadsFromTheTabStripToTheTabsFirstControlAndFromItsLastToOk)
+{
+    FSet& d = dialog();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const auto tabFrom = [](QWidget* from) {
+        from->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    d.SSTab1->setCurrentIndex(FSet::OtherTab);
+    EXPECT_EQ(tabFrom(d.SSTab1->tabBar()), d.Check5);
+    d.SSTab1->setCurrentIndex(FSet::DateTimeTab);
+    const QWidget* dateFormat = tabFrom(d.SSTab1->tabBar());
+    EXPECT_TRUE(dateFormat == d.Combo5 || dateFormat == d.Combo5->lineEdit());
+    d.SSTab1->setCurrentIndex(FSet::OtherTab);
+    EXPECT_EQ(tabFrom(d.Check8), d.Command2);
+    d.SSTab1->setCurrentIndex(FSet::CalendarTab);
+    EXPECT_EQ(tabFrom(d.Check2), d.Command2);
+}
+
 struct Opener
 {
     QAction* Form7::*item;
