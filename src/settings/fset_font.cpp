@@ -277,11 +277,7 @@ bool FSet::storeFont(bool diary, const FontValues& font, QString* error)
 {
     const FontKeys keys = fontKeys(diary);
     const auto put = [error](const SettingKey& key, const QString& value) {
-        if (key.write(value))
-            return true;
-        *error = QStringLiteral("Nastavení \"%1\" (%2) se nepodařilo uložit.")
-                     .arg(QString::fromUtf8(key.key), QString::fromUtf8(key.section));
-        return false;
+        return stored::write(key, value, error);
     };
     return put(keys.bold, boolToSetting(font.bold)) && put(keys.italic, boolToSetting(font.italic)) &&
            put(keys.underline, boolToSetting(font.underline)) && put(keys.name, font.name) &&

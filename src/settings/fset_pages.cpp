@@ -98,11 +98,7 @@ QString checkText(bool checked)
 
 bool put(const SettingKey& key, const QString& value, QString* error)
 {
-    if (key.write(value))
-        return true;
-    *error = QStringLiteral("Nastavení \"%1\" (%2) se nepodařilo uložit.")
-                 .arg(QString::fromUtf8(key.key), QString::fromUtf8(key.section));
-    return false;
+    return stored::write(key, value, error);
 }
 
 } // namespace

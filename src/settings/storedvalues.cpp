@@ -52,6 +52,15 @@ int iconNumber(const SettingKey& key)
     return qBound(1, number, IconCount());
 }
 
+bool write(const SettingKey& key, const QString& value, QString* error)
+{
+    if (key.write(value))
+        return true;
+    *error = QStringLiteral("Nastavení \"%1\" (%2) se nepodařilo uložit.")
+                 .arg(QString::fromUtf8(key.key), QString::fromUtf8(key.section));
+    return false;
+}
+
 bool acceptableFontSize(double size)
 {
     return size >= 1 && size <= kLargestFontSize;

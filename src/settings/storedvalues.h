@@ -22,6 +22,9 @@ QString fontName(const SettingKey& key);
 FontValues font(bool diary);
 FontValues defaultFont(bool diary);
 
+// Writes one value; on failure `error` names the setting that could not be stored.
+bool write(const SettingKey& key, const QString& value, QString* error);
+
 // Font sizes the dialog accepts (the main window has a fixed size and must stay on the screen).
 constexpr double kLargestFontSize = 72;
 bool acceptableFontSize(double size);
