@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   fonts-liberation2 poppler-utils
   cups printer-driver-cups-pdf cups-client
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -287,6 +287,27 @@ std::optional<double> parseNumber(const QString& text)
 
 } // namespace
 
+namespace {
+
+SettingsWatcher& settingsWatcher()
+{
+    static SettingsWatcher watcher;
+    return watcher;
+}
+
+bool watcherAllows(const SettingChange& change)
+{
+    const SettingsWatcher& watcher = settingsWatcher();
+    return !watcher || watcher(change);
+}
+
+} // namespace
+
+SettingsWatcher watchSettings(SettingsWatcher watcher)
+{
+    return std::exchange(settingsWatcher(), std::move(watcher));
+}
+
 void useSettingsFile(const QString& iniPath)
 {
     overridePath() = iniPath;
@@ -324,6 +345,8 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
 {
     if (!isUsableName(section, key))
         return false;
+    if (!watcherAllows({false, section, key, value}))
+        return false;
     return changeStore(app, [&](QSettings& store) {
         // A key stored under another letter case keeps its stored spelling: the value is
         // replaced, no second key appears.
@@ -342,6 +365,7 @@ bool DeleteSetting(const QString& app, const QString& section, const QString& ke
     const QString absent(QChar(0x1));
     if (GetSetting(app, section, key, absent) == absent)
         return true;
+    watcherAllows({true, section, key, QString()});
     return changeStore(app, [&](QSettings& store) {
         const QString path = storedKeyPath(store, section, key);
         if (!path.isEmpty())

@@ -227,6 +227,12 @@ void Form7::connectMenus()
     onTrigger(Sys, &Form7::Sys_Click);
     onTrigger(Uhu, &Form7::Uhu_Click);
     onTrigger(Novuz, &Form7::Novuz_Click);
+    onTrigger(Kal, &Form7::Kal_Click);
+    onTrigger(mnuSetting, &Form7::mnuSetting_Click);
+    onTrigger(mnuIkony, &Form7::mnuIkony_Click);
+    onTrigger(Ostatní, &Form7::Ostatní_Click);
+    onTrigger(Tormd, &Form7::Tormd_Click);
+    onTrigger(Písmo, &Form7::Písmo_Click);
 }
 
 void Form7::mnuDotaz_Click()
