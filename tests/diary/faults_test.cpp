@@ -307,7 +307,7 @@ TEST_F(FaultTest, HugeFileIsRefusedBeforeItIsRead)
     } cases[] = {
         {"a sound header", diaryTable({diaryRecord("20240101", 'F', "one")}).bytes(),
          "soubor je příliš velký"},
-        {"no table at all", QByteArray("PK\x03\x04 not a table at all, some archive", 40),
+        {"no table at all", QByteArray("PK\x03\x04 an archive, no table").leftJustified(40, ' '),
          "není to tabulka dBASE"},
     };
     for (const auto& c : cases) {
