@@ -135,9 +135,9 @@ void dateAfter(const QString& copyPath, const QFileInfo& old)
 // the disk.
 bool writeCheckedCopy(const QString& path, const std::function<void(QSettings&)>& change, QString* copyPath)
 {
-    QVariantMap expected;
     if (!makeCopy(path, copyPath))
         return false;
+    QVariantMap expected;
     {
         QSettings copy(*copyPath, QSettings::IniFormat);
         if (copy.status() != QSettings::NoError)
@@ -183,17 +183,19 @@ bool changeSettingsFile(const QString& path, const std::function<void(QSettings&
     removeLeftCopies(path);
     const QFileInfo old(path);
     QString copyPath;
-    const bool done = writeCheckedCopy(path, change, &copyPath) &&
-                      QFile::setPermissions(copyPath, kUserOnly) &&
-                      (dateAfter(copyPath, old), flushFile(copyPath)) && replaceFile(copyPath, path);
+    bool done = writeCheckedCopy(path, change, &copyPath) && QFile::setPermissions(copyPath, kUserOnly);
+    if (done) {
+        dateAfter(copyPath, old);
+        done = flushFile(copyPath) && replaceFile(copyPath, path);
+    }
     if (!done) {
         if (!copyPath.isEmpty())
             QFile::remove(copyPath);
         removeLeftCopies(path);
         return false;
     }
-    // The file is complete in its place; a folder that cannot be flushed leaves it to the
-    // system to write the new entry, which still never empties the file.
+    // The new file is complete in its place. A folder that cannot be flushed is reported:
+    // after a power cut the folder may still name the old file (complete as well).
     return flushFolder(path);
 }
 

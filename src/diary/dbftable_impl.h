@@ -34,8 +34,8 @@ struct DbfTable::Impl
     dbf::Header header;
     QByteArray records; // rows * recordLength bytes
     int rows = 0;
-    QDate storedDate;                 // the header's date of the last change
-    bool tailClean = true;            // nothing but the end mark after the records
+    QDate storedDate;                      // the header's date of the last change
+    bool tailClean = true;                 // nothing but the end mark after the records
     std::vector<dbf::DateIndex> dateIndex; // one per field; filled for D fields
     quint64 changes = 0;
     quint64 reloads = 0;

@@ -147,6 +147,34 @@ TEST_F(FaultTest, FailedDeletionIsReportedWithACzechCause)
     EXPECT_EQ(openTable()->isDeleted(0), false);
 }
 
+// A diary on a read-only disk: a deletion and an edit are refused with the Czech cause
+// (found when the file is opened for writing) and the deletion is reported.
+TEST_F(FaultTest, ReadOnlyDiskRefusesChangesWithACzechCause)
+{
+    TinyFileSystem fs;
+    ALMARIN_MOUNT_TINY_FS(fs, 64);
+    const QString file = fs.filePath(QStringLiteral("Deník.dbf"));
+    writeBytes(file, diaryTable({diaryRecord("20240101", 'F', "one")}).bytes());
+    QString error;
+    auto set = RecordSet::open(file, TableLayout::diary(), &error);
+    ASSERT_TRUE(set) << qPrintable(error);
+    QObject::connect(set.get(), &RecordSet::storeFailed, [this](const QString& e) { failures << e; });
+    const QByteArray before = readBytes(file);
+    ASSERT_TRUE(fs.makeReadOnly());
+
+    EXPECT_FALSE(set->deleteCurrent());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.at(0).contains(QStringLiteral("disk je jen pro čtení")))
+        << qPrintable(failures.at(0));
+    ASSERT_TRUE(set->setValue(2, QStringLiteral("edited")));
+    EXPECT_FALSE(set->update());
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures.at(1).contains(QStringLiteral("disk je jen pro čtení")))
+        << qPrintable(failures.at(1));
+    EXPECT_EQ(set->value(2).toString(), QStringLiteral("edited")); // the typed text is kept
+    EXPECT_EQ(readBytes(file), before);
+}
+
 // On a full disk an append leaves the file byte for byte as it was and says why in Czech,
 // also when the last write went in only in part.
 TEST_F(FaultTest, FullDiskRefusesAnAppendWithACzechCause)
@@ -307,7 +335,7 @@ TEST_F(FaultTest, HugeFileIsRefusedBeforeItIsRead)
     } cases[] = {
         {"a sound header", diaryTable({diaryRecord("20240101", 'F', "one")}).bytes(),
          "soubor je příliš velký"},
-        {"no table at all", QByteArray("PK\x03\x04 not a table at all, some archive", 40),
+        {"no table at all", QByteArray("PK\x03\x04 an archive, no table").leftJustified(40, ' '),
          "není to tabulka dBASE"},
     };
     for (const auto& c : cases) {
