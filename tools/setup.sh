@@ -11,6 +11,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
+  faketime
 )
 missing=()
 for p in "${packages[@]}"; do
