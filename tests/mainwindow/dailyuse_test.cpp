@@ -14,6 +14,11 @@
 #include <QTimer>
 #include <csignal>
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+
 namespace almarin::testing {
 namespace {
 
@@ -168,6 +173,20 @@ TEST_F(DailyUseTest, FailedStoreIsToldOncePerStepAndClosingAsksOnce)
     EXPECT_EQ(programEnds, 1);
 }
 
+// A delete that cannot be done (the file went away) is told once; the record stays shown.
+TEST_F(DailyUseTest, FailedDeleteIsTold)
+{
+    createDiary({{kToday, QStringLiteral("smazat"), false}});
+    Form7& w = openShown();
+    ASSERT_TRUE(QFile::remove(diaryPath()));
+    clickInto(w.Command6);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("nelze otevřít pro zápis")));
+    EXPECT_EQ(messages()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(w.txtFields[1]->text(), QStringLiteral("smazat"));
+}
+
 // A valid but shorter diary put back under the window: the table is opened again, the
 // user told once, and the typed record is stored into the new file at the next step.
 TEST_F(DailyUseTest, TableReplacedUnderTheWindowIsOpenedAgain)
@@ -195,6 +214,7 @@ TEST_F(DailyUseTest, TableReplacedUnderTheWindowIsOpenedAgain)
     EXPECT_EQ(stored[0].text, QStringLiteral("Rozepsáno"));
 }
 
+#ifdef Q_OS_UNIX
 // SIGTERM and SIGHUP store the record being written and close the window without the
 // question, as the desktop's end does.
 TEST_F(DailyUseTest, StopSignalsStoreThePendingRecordAndEndWithoutTheQuestion)
@@ -222,6 +242,7 @@ TEST_F(DailyUseTest, StopSignalsStoreThePendingRecordAndEndWithoutTheQuestion)
         window.reset();
     }
 }
+#endif
 
 // A pause of two seconds in typing puts the record on the disk; the window shows no change
 // and typing goes on in the same record.
