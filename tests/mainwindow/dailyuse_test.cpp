@@ -361,23 +361,27 @@ TEST_F(DailyUseTest, MinimisedStartIsMinimisedAfterTheFirstShow)
     createDiary();
     setSetting("Path", "StartMin", QStringLiteral("True"));
     Form7& w = open();
-    bool minimisedWhileShown = false;
+    // X11 window managers map a window minimised before its first show as a normal one.
+    EXPECT_FALSE(w.windowState().testFlag(Qt::WindowMinimized));
+    // The states the window had when it was shown and, later, while shown.
     struct Watch : QObject
     {
-        bool* seen;
-        explicit Watch(bool* s) : seen(s) {}
+        std::optional<bool> minimisedAtShow;
+        bool minimisedLater = false;
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (e->type() == QEvent::WindowStateChange) {
-                auto* widget = static_cast<QWidget*>(o);
-                *seen = *seen || (widget->isVisible() && widget->isMinimized());
-            }
+            auto* widget = static_cast<QWidget*>(o);
+            if (e->type() == QEvent::Show && !minimisedAtShow)
+                minimisedAtShow = widget->isMinimized();
+            else if (e->type() == QEvent::WindowStateChange && minimisedAtShow)
+                minimisedLater = minimisedLater || widget->isMinimized();
             return false;
         }
-    } watch(&minimisedWhileShown);
+    } watch;
     w.installEventFilter(&watch);
     w.show();
-    QTRY_VERIFY(minimisedWhileShown);
+    QTRY_VERIFY(watch.minimisedLater);
+    EXPECT_EQ(watch.minimisedAtShow, std::optional<bool>(false));
     w.removeEventFilter(&watch);
 }
 
