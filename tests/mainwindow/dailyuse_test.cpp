@@ -4,6 +4,7 @@
 
 #include "form7fixture.h"
 
+#include "app/startup.h"
 #include "mainwindow/endsignals.h"
 
 #include <QFile>
@@ -241,6 +242,29 @@ TEST_F(DailyUseTest, StopSignalsStoreThePendingRecordAndEndWithoutTheQuestion)
         EXPECT_EQ(stored[0].text, QStringLiteral("Rozepsáno před vypnutím"));
         window.reset();
     }
+}
+
+// The program's own wiring: a stop signal reaches the main window the registry holds.
+TEST_F(DailyUseTest, StopSignalReachesTheProgramsMainWindow)
+{
+    createDiary();
+    int ends = 0;
+    const std::function<void()> previous = setEndProgramHandler([&ends] { ++ends; });
+    Form7& w = WindowRegistry::instance().get<Form7>();
+    w.show();
+    WatchSessionEnd();
+    // The watcher belongs to the application object; the test takes it back at its end.
+    std::unique_ptr<EndSignalWatcher> watcher(qApp->findChild<EndSignalWatcher*>());
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    typeText(w.txtFields[1], QStringLiteral("Odhlášení"));
+    ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
+    QTRY_VERIFY(!w.isVisible());
+    QTRY_COMPARE(ends, 1);
+    const QList<DayRecord> stored = storedRecords();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].text, QStringLiteral("Odhlášení"));
+    setEndProgramHandler(previous);
 }
 #endif
 
