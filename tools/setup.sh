@@ -14,6 +14,7 @@ packages=(
   fonts-liberation2 poppler-utils
   cups printer-driver-cups-pdf cups-client
   qt6-translations-l10n
+  faketime
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,11 +8,13 @@
 #include "app/datetext.h"
 #include "app/settingkeys.h"
 #include "app/startup.h"
+#include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/statusbar.h"
 #include "platform/clock.h"
 #include "platform/monthcalendar.h"
+#include "settings/ftool.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -416,10 +418,24 @@ void Form7::setVisible(bool visible)
             bringOntoAScreen();
     }
     QMainWindow::setVisible(visible);
-    if (visible && !std::exchange(m_shownOnce, true) && m_minimiseAfterFirstShow) {
-        m_minimiseAfterFirstShow = false;
-        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-    }
+    if (visible && !std::exchange(m_shownOnce, true))
+        QTimer::singleShot(0, this, &Form7::settleAfterFirstShow);
+}
+
+// Some window systems drop a minimised state, and with it the top-most band, of a window
+// that was minimised before it was first shown (this one, and the toolbar window that
+// follows it). Both are given again once the window stands on the screen.
+void Form7::settleAfterFirstShow()
+{
+    if (mnuVzdy->isChecked())
+        applyAlwaysOnTop(true);
+    if (!std::exchange(m_minimiseAfterFirstShow, false))
+        return;
+    setWindowState(windowState() | Qt::WindowMinimized);
+    // A toolbar window shown later is minimised with this one by the clock's next tick.
+    FTool& tool = WindowRegistry::instance().get<FTool>();
+    if (tool.isVisible())
+        tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
 }
 
 // A stored position off every screen (a screen since detached, a broken value) brings the

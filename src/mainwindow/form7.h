@@ -352,6 +352,7 @@ class Form7 : public QMainWindow
     bool loadBackgroundPicture(const QString& path, QString* error);
     void placeBackgroundPicture();
     void bringOntoAScreen();
+    void settleAfterFirstShow();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
     bool m_filling = false;                       // the editors are being filled from the record

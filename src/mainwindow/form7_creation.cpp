@@ -247,11 +247,8 @@ void Form7::runCreationSteps()
     if (const auto shown = readBool(keys::ToolBarShown))
         Zobtool->setChecked(*shown);
 
-    // 22. A window that starts minimised takes the toolbar window along.
-    if (StartMin->isChecked()) {
-        FTool& tool = WindowRegistry::instance().get<FTool>();
-        tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
-    }
+    // 22. A window that starts minimised takes the toolbar window along, once both are
+    // shown (see settleAfterFirstShow()).
 
     // 23. The slider shows the day.
     setSliderDay(Calendar1->day());

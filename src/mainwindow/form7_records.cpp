@@ -205,8 +205,9 @@ void Form7::reopenChangedTable()
 {
     m_reopenScheduled = false;
     const std::shared_ptr<RecordSet> old = recordSet();
-    if (!old || (!old->isDirty() && !old->isNewPending()))
+    if (!old)
         return;
+    const bool pending = old->isDirty() || old->isNewPending();
     const QVariant date = old->value(kDateField);
     const QVariant alert = old->value(kAlertField);
     const QVariant text = old->value(kTextField);
@@ -218,20 +219,23 @@ void Form7::reopenChangedTable()
     }
     rememberDiaryFileStamp();
     const std::shared_ptr<RecordSet> records = recordSet();
-    records->findFirst(date.toDate(), records->fieldIndex(kDateField));
-    if (records->hasCurrent() || records->addNew()) {
-        records->setValue(kDateField, date);
-        records->setValue(kAlertField, alert);
-        records->setValue(kTextField, text);
+    QString told = QStringLiteral("Jiný program změnil tabulku Deník.dbf; byla otevřena znovu.");
+    if (pending) {
+        records->findFirst(date.toDate(), records->fieldIndex(kDateField));
+        if (records->hasCurrent() || records->addNew()) {
+            records->setValue(kDateField, date);
+            records->setValue(kAlertField, alert);
+            records->setValue(kTextField, text);
+        }
+        told += QStringLiteral("\r\n") +
+                QStringLiteral("Rozepsaný záznam zůstal v okně a uloží se při přechodu na jiný den.");
+    } else {
+        FindRecordForSelectedDate();
     }
     fillEditorsFromRecord();
     Frame1->setTitle(frameCaption());
     platform::dialogs().message(
-        {QStringLiteral("Jiný program změnil tabulku Deník.dbf; byla otevřena znovu.") +
-             QStringLiteral("\r\n") +
-             QStringLiteral("Rozepsaný záznam zůstal v okně a uloží se při přechodu "
-                            "na jiný den."),
-         kAppTitle, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
+        {told, kAppTitle, platform::MessageButtons::Ok, platform::MessageIcon::Exclamation});
 }
 
 bool Form7::currentRecordIsOfSelectedDay() const

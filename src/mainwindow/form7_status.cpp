@@ -75,6 +75,7 @@ void Form7::followNewDay(const QDate& today)
     m_today = today;
     writeCaptionDate(today);
     Label4->setText(StatisticsText(today, today, NameDayFor(today.month(), today.day())));
+    Command1->setEnabled(selectedDate() != today); // before the alert's message box
     // The alert of a marked record is told once a day.
     alertShown = 0;
     announceTodaysAlert();

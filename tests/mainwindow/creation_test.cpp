@@ -230,10 +230,14 @@ TEST_F(CreationTest, AlwaysOnTopAndStartMinimisedTakeTheToolbarWindowAlong)
     EXPECT_TRUE(w.mnuVzdy->isChecked());
     EXPECT_TRUE(w.mnuVzdyN->isChecked());
     EXPECT_TRUE(w.StartMin->isChecked());
-    EXPECT_TRUE(tool->windowState().testFlag(Qt::WindowMinimized));
-    // The window itself is minimised once it has been shown.
+    // Both are minimised once they have been shown: some window systems drop a state
+    // given before (and the top-most band with it).
+    EXPECT_FALSE(tool->windowState().testFlag(Qt::WindowMinimized));
+    tool->show();
     w.show();
     QTRY_VERIFY(w.windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(tool->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_EQ(platform.windowSystem().topMost(&w), std::optional<bool>(true));
 }
 
 TEST_F(CreationTest, StatusBarOffDisablesTheClockItem)

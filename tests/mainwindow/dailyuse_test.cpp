@@ -4,6 +4,7 @@
 
 #include "form7fixture.h"
 
+#include "app/startup.h"
 #include "mainwindow/endsignals.h"
 
 #include <QFile>
@@ -13,6 +14,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <csignal>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace almarin::testing {
 namespace {
@@ -168,6 +174,20 @@ TEST_F(DailyUseTest, FailedStoreIsToldOncePerStepAndClosingAsksOnce)
     EXPECT_EQ(programEnds, 1);
 }
 
+// A delete that cannot be done (the file went away) is told once; the record stays shown.
+TEST_F(DailyUseTest, FailedDeleteIsTold)
+{
+    createDiary({{kToday, QStringLiteral("smazat"), false}});
+    Form7& w = openShown();
+    ASSERT_TRUE(QFile::remove(diaryPath()));
+    clickInto(w.Command6);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].text.contains(QStringLiteral("nelze otevřít pro zápis")));
+    EXPECT_EQ(messages()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(w.txtFields[1]->text(), QStringLiteral("smazat"));
+}
+
 // A valid but shorter diary put back under the window: the table is opened again, the
 // user told once, and the typed record is stored into the new file at the next step.
 TEST_F(DailyUseTest, TableReplacedUnderTheWindowIsOpenedAgain)
@@ -195,6 +215,7 @@ TEST_F(DailyUseTest, TableReplacedUnderTheWindowIsOpenedAgain)
     EXPECT_EQ(stored[0].text, QStringLiteral("Rozepsáno"));
 }
 
+#ifdef Q_OS_UNIX
 // SIGTERM and SIGHUP store the record being written and close the window without the
 // question, as the desktop's end does.
 TEST_F(DailyUseTest, StopSignalsStoreThePendingRecordAndEndWithoutTheQuestion)
@@ -222,6 +243,30 @@ TEST_F(DailyUseTest, StopSignalsStoreThePendingRecordAndEndWithoutTheQuestion)
         window.reset();
     }
 }
+
+// The program's own wiring: a stop signal reaches the main window the registry holds.
+TEST_F(DailyUseTest, StopSignalReachesTheProgramsMainWindow)
+{
+    createDiary();
+    int ends = 0;
+    const std::function<void()> previous = setEndProgramHandler([&ends] { ++ends; });
+    Form7& w = WindowRegistry::instance().get<Form7>();
+    w.show();
+    WatchSessionEnd();
+    // The watcher belongs to the application object; the test takes it back at its end.
+    std::unique_ptr<EndSignalWatcher> watcher(qApp->findChild<EndSignalWatcher*>());
+    ASSERT_TRUE(watcher && watcher->isWatching());
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    typeText(w.txtFields[1], QStringLiteral("Odhlášení"));
+    ASSERT_EQ(::kill(::getpid(), SIGHUP), 0);
+    QTRY_VERIFY(!w.isVisible());
+    QTRY_COMPARE(ends, 1);
+    const QList<DayRecord> stored = storedRecords();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].text, QStringLiteral("Odhlášení"));
+    setEndProgramHandler(previous);
+}
+#endif
 
 // A pause of two seconds in typing puts the record on the disk; the window shows no change
 // and typing goes on in the same record.
@@ -340,23 +385,27 @@ TEST_F(DailyUseTest, MinimisedStartIsMinimisedAfterTheFirstShow)
     createDiary();
     setSetting("Path", "StartMin", QStringLiteral("True"));
     Form7& w = open();
-    bool minimisedWhileShown = false;
+    // X11 window managers map a window minimised before its first show as a normal one.
+    EXPECT_FALSE(w.windowState().testFlag(Qt::WindowMinimized));
+    // The states the window had when it was shown and, later, while shown.
     struct Watch : QObject
     {
-        bool* seen;
-        explicit Watch(bool* s) : seen(s) {}
+        std::optional<bool> minimisedAtShow;
+        bool minimisedLater = false;
         bool eventFilter(QObject* o, QEvent* e) override
         {
-            if (e->type() == QEvent::WindowStateChange) {
-                auto* widget = static_cast<QWidget*>(o);
-                *seen = *seen || (widget->isVisible() && widget->isMinimized());
-            }
+            auto* widget = static_cast<QWidget*>(o);
+            if (e->type() == QEvent::Show && !minimisedAtShow)
+                minimisedAtShow = widget->isMinimized();
+            else if (e->type() == QEvent::WindowStateChange && minimisedAtShow)
+                minimisedLater = minimisedLater || widget->isMinimized();
             return false;
         }
-    } watch(&minimisedWhileShown);
+    } watch;
     w.installEventFilter(&watch);
     w.show();
-    QTRY_VERIFY(minimisedWhileShown);
+    QTRY_VERIFY(watch.minimisedLater);
+    EXPECT_EQ(watch.minimisedAtShow, std::optional<bool>(false));
     w.removeEventFilter(&watch);
 }
 
