@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "about/uvod.h"
+#include "app/backup.h"
 #include "app/datafolder.h"
 #include "app/messages.h"
 #include "app/settingsstore.h"
@@ -52,6 +53,24 @@ void ShowStartupError(const QString& description)
 {
     platform::MessageRequest request;
     request.text = QStringLiteral("Vyskytla se chyba. \r\n") + description;
+    request.title = MessageTitle(QStringLiteral("Chyba!"));
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Exclamation;
+    platform::dialogs().message(request);
+}
+
+void BackUpDiaryAtStart()
+{
+    const QDate today = platform::clock().today();
+    const BackupResult result = BackUpDiary(DataFolder(), today);
+    if (result.outcome != BackupResult::Outcome::Failed)
+        return;
+    const QString day = today.toString(Qt::ISODate);
+    if (keys::BackupFailureReported.read() == day)
+        return;
+    keys::BackupFailureReported.write(day);
+    platform::MessageRequest request;
+    request.text = QStringLiteral("Zálohu deníku nelze uložit: ") + result.error;
     request.title = MessageTitle(QStringLiteral("Chyba!"));
     request.buttons = platform::MessageButtons::Ok;
     request.icon = platform::MessageIcon::Exclamation;
@@ -112,6 +131,7 @@ bool Main()
 #endif
         if (ReadFlag(keys::FirstStart))
             ShowPathsDialog();
+        BackUpDiaryAtStart();
         ShowSplash();
         auto& registry = WindowRegistry::instance();
         if (ReadFlag(keys::ShowSignIn))

@@ -40,6 +40,11 @@ template <class Notice> void ShowPrintingNotice()
 // description, title "Almarin - Chyba!", OK, exclamation icon.
 void ShowStartupError(const QString& description);
 
+// Takes the day's copy of the diary (see BackUpDiary). A copy that cannot be written is
+// reported ("Zálohu deníku nelze uložit: " reason, title "Almarin - Chyba!") once a day,
+// and the program goes on.
+void BackUpDiaryAtStart();
+
 // Reads a truth setting; a value that does not convert counts as the key's default.
 bool ReadFlag(const SettingKey& key);
 
