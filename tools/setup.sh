@@ -11,6 +11,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
