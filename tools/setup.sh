@@ -15,6 +15,7 @@ packages=(
   cups printer-driver-cups-pdf cups-client
   qt6-translations-l10n
   faketime
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

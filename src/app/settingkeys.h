@@ -64,6 +64,8 @@ inline constexpr SettingKey LastUserInSignIn{sections::Path, "User", "User"};   
 inline constexpr SettingKey ShowSignIn{sections::Path, "Showlog", "False"};
 inline constexpr SettingKey SignInMenuChecked{sections::Path, "Uhu", "False"};
 inline constexpr SettingKey SignInMenuCheckedAtStart{sections::Path, "uhu", "False"};           // same key, read in lower case
+// The day (ISO) whose failed diary backup was last reported, so that it is reported once a day.
+inline constexpr SettingKey BackupFailureReported{sections::Path, "ZalohaChyba", ""};
 
 // Section "Kalendář".
 inline constexpr SettingKey FirstDayOfWeek{sections::Calendar, "PrvníDen", "2"};

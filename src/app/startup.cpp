@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "about/uvod.h"
+#include "app/backup.h"
 #include "app/datafolder.h"
 #include "app/messages.h"
 #include "app/settingsstore.h"
@@ -97,6 +98,24 @@ void ShowStartupError(const QString& description)
     platform::dialogs().message(request);
 }
 
+void BackUpDiaryAtStart()
+{
+    const QDate today = platform::clock().today();
+    const BackupResult result = BackUpDiary(DataFolder(), today);
+    if (result.outcome != BackupResult::Outcome::Failed)
+        return;
+    const QString day = today.toString(Qt::ISODate);
+    if (keys::BackupFailureReported.read() == day)
+        return;
+    keys::BackupFailureReported.write(day);
+    platform::MessageRequest request;
+    request.text = QStringLiteral("Zálohu deníku nelze uložit: ") + result.error;
+    request.title = MessageTitle(QStringLiteral("Chyba!"));
+    request.buttons = platform::MessageButtons::Ok;
+    request.icon = platform::MessageIcon::Exclamation;
+    platform::dialogs().message(request);
+}
+
 void WaitProcessingEvents(double seconds)
 {
     try {
@@ -154,6 +173,7 @@ bool Main()
 #endif
         if (ReadFlag(keys::FirstStart))
             ShowPathsDialog();
+        BackUpDiaryAtStart();
         ShowSplash();
         WatchSessionEnd();
         auto& registry = WindowRegistry::instance();

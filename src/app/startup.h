@@ -47,6 +47,11 @@ void ShowStartupError(const QString& description);
 // title "Almarin - Upozornění!", OK, information icon.
 void ShowStartupNotice(const QString& text);
 
+// Takes the day's copy of the diary (see BackUpDiary). A copy that cannot be written is
+// reported ("Zálohu deníku nelze uložit: " reason, title "Almarin - Chyba!") once a day,
+// and the program goes on.
+void BackUpDiaryAtStart();
+
 // Reads a truth setting; a value that does not convert counts as the key's default.
 bool ReadFlag(const SettingKey& key);
 

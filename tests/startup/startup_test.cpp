@@ -1,6 +1,7 @@
 #include "startupfixture.h"
 
 #include "about/uvod.h"
+#include "app/backup.h"
 #include "app/datafolder.h"
 #include "app/settingkeys.h"
 #include "mainwindow/fload.h"
@@ -262,6 +263,87 @@ TEST_F(MainTest, EmptyDiaryIsReplacedAndTheUserIsTold)
     EXPECT_GT(QFileInfo(folder + QStringLiteral("/Deník.dbf")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Deník.dbf.prázdný")));
     EXPECT_TRUE(mainWindowShown());
+}
+
+// The day's copy of the diary is taken before the main window shows, once a day.
+TEST_F(MainTest, TheDaysFirstStartBacksUpTheDiaryAndLaterStartsThatDayDoNot)
+{
+    if (ShippedDataFolder().isEmpty())
+        GTEST_SKIP() << "no shipped tables in this build";
+    keys::FirstStart.write(QStringLiteral("False"));
+    const QString data = platform().folder() + QStringLiteral("/Almarin");
+    const QString backups = data + QStringLiteral("/Zálohy");
+    bool backedUpBeforeTheMainWindow = false;
+    atNextEvents([&] { // in the splash's wait
+        backedUpBeforeTheMainWindow =
+            !mainWindowShown() && QFile::exists(backups + QStringLiteral("/Deník 2026-12-12.dbf"));
+    });
+
+    ASSERT_TRUE(Main());
+
+    EXPECT_TRUE(backedUpBeforeTheMainWindow);
+    EXPECT_EQ(BackupFiles(backups), QStringList{QStringLiteral("Deník 2026-12-12.dbf")});
+    QFile diary(data + QStringLiteral("/Deník.dbf"));
+    ASSERT_TRUE(diary.open(QIODevice::ReadOnly));
+    const QByteArray firstState = diary.readAll();
+    diary.close();
+    QFile copy(backups + QStringLiteral("/Deník 2026-12-12.dbf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), firstState);
+    copy.close();
+
+    // Changed later that day, the diary is not copied again until the next day.
+    ASSERT_TRUE(diary.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(diary.seek(3)); // the header's day of the last change
+    ASSERT_TRUE(diary.putChar(firstState.at(3) == 13 ? 14 : 13));
+    diary.close();
+    keys::ShowSplash.write(QStringLiteral("0"));
+    registry().unloadAll();
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(BackupFiles(backups).size(), 1);
+
+    registry().unloadAll();
+    platform().clock().set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(BackupFiles(backups),
+              (QStringList{QStringLiteral("Deník 2026-12-12.dbf"), QStringLiteral("Deník 2026-12-13.dbf")}));
+    EXPECT_TRUE(platform().dialogs().messages.empty());
+}
+
+TEST_F(MainTest, ABackupThatCannotBeWrittenIsReportedOnceADayAndTheStartGoesOn)
+{
+    if (ShippedDataFolder().isEmpty())
+        GTEST_SKIP() << "no shipped tables in this build";
+    keys::FirstStart.write(QStringLiteral("False"));
+    keys::ShowSplash.write(QStringLiteral("0"));
+    ASSERT_TRUE(Main()); // supplies the first tables and takes the first copy
+    registry().unloadAll();
+    const QString backups = platform().folder() + QStringLiteral("/Almarin/Zálohy");
+    ASSERT_TRUE(QDir(backups).removeRecursively());
+    QFile blocker(backups); // the folder cannot be created where a plain file stands
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    platform().clock().set(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+
+    ASSERT_TRUE(Main());
+
+    ASSERT_EQ(platform().dialogs().messages.size(), 1u);
+    const auto& shown = platform().dialogs().messages.front();
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Zálohu deníku nelze uložit: složku ")))
+        << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Almarin - Chyba!"));
+    EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(mainWindowShown());
+
+    registry().unloadAll();
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(platform().dialogs().messages.size(), 1u); // not again that day
+    EXPECT_TRUE(mainWindowShown());
+
+    registry().unloadAll();
+    platform().clock().set(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    ASSERT_TRUE(Main());
+    EXPECT_EQ(platform().dialogs().messages.size(), 2u); // the next day it is told again
 }
 
 TEST_F(MainTest, StartupErrorMessage)
