@@ -99,6 +99,9 @@ TEST_F(ILoginTest, MatchingPasswordsStoreTheUserHashedAndSwitchTheModeOn)
     EXPECT_FALSE(file.contains("klíč")) << file.toStdString();
     EXPECT_FALSE(file.contains("Můj")) << file.toStdString();
     EXPECT_FALSE(QString::fromUtf8(file).contains(QStringLiteral("klíč")));
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(platform().folder() + QStringLiteral("/settings.ini")) & others, 0);
     EXPECT_TRUE(window.txtPassword->text().isEmpty());
     EXPECT_TRUE(window.Text1->text().isEmpty());
     // And the new user can sign in at the next start.
