@@ -109,7 +109,7 @@ bool SupplyFirstTables(const QString& shippedFolder, QString* error)
         return fail(error, QStringLiteral("Nenalezeny výchozí tabulky (%1).").arg(kDiaryFileName));
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
-    for (const QString& name : {kDiaryFileName, kNameDayFileName}) {
+    for (const QString& name : {kDiaryFileName, kNameDayFileName, kSearchClipFileName}) {
         const QString target = DataFilePath(folder, name);
         if (QFileInfo::exists(target))
             continue;

@@ -6,6 +6,7 @@ namespace almarin {
 
 inline const QString kDiaryFileName = QStringLiteral("Deník.dbf");
 inline const QString kNameDayFileName = QStringLiteral("Svákty.dbf");
+inline const QString kSearchClipFileName = QStringLiteral("Search.avi");
 
 // The data folder from the settings store ("Zaznamy"). On Windows its default is the
 // stored default; elsewhere the default is the diary's folder in the user's data folder
