@@ -389,6 +389,35 @@ QVariant RecordSet::value(const QString& fieldName) const
     return value(fieldIndex(fieldName));
 }
 
+QVariant RecordSet::valueAt(int position, int field) const
+{
+    d->sync();
+    if (position < 0 || position >= d->rows.size() || field < 0 || field >= fieldCount())
+        return {};
+    const int row = d->rows.at(position);
+    if (d->editing && !d->pendingNew && d->state == Impl::State::OnRecord && d->row == row)
+        return d->buffer.at(field);
+    return d->table->value(row, field);
+}
+
+int RecordSet::nextPosition() const
+{
+    d->sync();
+    if (d->pendingNew)
+        return d->rows.size();
+    switch (d->state) {
+    case Impl::State::Bof:
+        return 0;
+    case Impl::State::OnRecord:
+        return d->pos + 1;
+    case Impl::State::Gone:
+        return d->pos;
+    case Impl::State::Eof:
+        break;
+    }
+    return d->rows.size();
+}
+
 bool RecordSet::setValue(int field, const QVariant& value)
 {
     if (!hasCurrent()) {
