@@ -233,6 +233,9 @@ class Form7 : public QMainWindow
     void mnuOrvanel_Click();
     void mnuUpdate_Click();
 
+    void Hledat_Click();  // the search dialog, modeless
+    void mnuWeek_Click(); // the week calendar, modal
+
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
 
@@ -266,6 +269,7 @@ class Form7 : public QMainWindow
     void createMenus();
     void createPopupMenus();
     void connectMenus();
+    void connectSearchAndWeek();
     void connectControls();
     void runCreationSteps();
     void openDiary(std::future<OpenedTable> ahead);
