@@ -13,15 +13,7 @@ bool ContainsText(const QString& value, const QString& text, bool caseSensitive)
 
 int FindTextFrom(const RecordSet& set, int field, const QString& text, bool caseSensitive, int from)
 {
-    const int count = set.recordCount();
-    // The search text is folded once; each record's text as it is read.
-    const QString wanted = caseSensitive ? text : text.toLower();
-    for (int position = std::max(from, 0); position < count; ++position) {
-        const QString value = set.valueAt(position, field).toString();
-        if (caseSensitive ? value.contains(wanted) : value.toLower().contains(wanted))
-            return position;
-    }
-    return -1;
+    return set.findText(field, text, !caseSensitive, from);
 }
 
 ContinuedTextSearch::Outcome ContinuedTextSearch::next(RecordSet& set, const QString& text,

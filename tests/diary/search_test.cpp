@@ -93,6 +93,32 @@ TEST_F(SearchTest, FindsWithoutMovingTheCursor)
     EXPECT_EQ(set->position(), 0);
 }
 
+// The scan over the table's bytes follows the same rule as ContainsText.
+TEST_F(SearchTest, ScanAgreesWithTheMatchingRule)
+{
+    const QStringList texts = {"Oběd s ABC",         "ŘEPA A ŠŤOVÍK",     "Žluťoučký kůň ÚPĚL",
+                               "sleva a%b[c]* dnes", "cesta C:\\data\\x", "řekl \"ano\" a 'ne'",
+                               "ÁÉÍÓÚÝ ČĎĚŇŘŠŤŽŮ"};
+    QList<DiaryRow> rows;
+    for (int i = 0; i < texts.size(); ++i)
+        rows.append({QDate(2026, 1, 1 + i), texts[i]});
+    auto set = diary(rows);
+    ASSERT_TRUE(set);
+    const QStringList wanted = {
+        "abc",     "ABC",      "řepa",    "ŠŤOVÍK",           "úpěl", "ÚPĚL", "a%b[c]*",
+        "A%B[C]*", "\\data\\", "\"ano\"", "áéíóúý čďěňřšťžů", "ů",    "Ů",    "",
+        "x*",      "[c]"};
+    for (const QString& text : wanted) {
+        for (bool caseSensitive : {false, true}) {
+            int expected = -1;
+            for (int i = 0; i < texts.size() && expected < 0; ++i)
+                expected = ContainsText(texts[i], text, caseSensitive) ? i : -1;
+            EXPECT_EQ(FindTextFrom(*set, kTextField, text, caseSensitive, 0), expected)
+                << text.toStdString() << " " << caseSensitive;
+        }
+    }
+}
+
 TEST_F(SearchTest, SeesTheCurrentRecordsUnsavedEdit)
 {
     auto set = diary({{QDate(2026, 1, 1), "staré"}});
