@@ -20,8 +20,8 @@
 #include "diary/search.h"
 #include "mainwindow/form7.h"
 #include "platform/services.h"
+#include "tables/fdatagrids.h"
 #include "tables/finddial.h"
-#include "tables/namedayconnection.h"
 #include "week/ftyden.h"
 
 #include <QApplication>
@@ -97,7 +97,7 @@ void WeekOpen(benchmark::State& state)
     Form7& main = mainWindow();
     for (auto _ : state) {
         FTyden week;
-        week.setData(main.recordSet(), NameDayConnection::recordSet(), main.selectedDate());
+        week.setData(main.recordSet(), NameDayRecords(), main.selectedDate());
         week.Form_Load();
         week.Form_Activate();
         benchmark::DoNotOptimize(week.windowTitle());

@@ -11,6 +11,7 @@ packages=(
   libreoffice-calc-nogui libreoffice-base-drivers
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
+  fonts-liberation2 poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

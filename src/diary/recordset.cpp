@@ -389,17 +389,6 @@ QVariant RecordSet::value(const QString& fieldName) const
     return value(fieldIndex(fieldName));
 }
 
-QVariant RecordSet::valueAt(int position, int field) const
-{
-    d->sync();
-    if (position < 0 || position >= d->rows.size() || field < 0 || field >= fieldCount())
-        return {};
-    const int row = d->rows.at(position);
-    if (d->editing && !d->pendingNew && d->state == Impl::State::OnRecord && d->row == row)
-        return d->buffer.at(field);
-    return d->table->value(row, field);
-}
-
 int RecordSet::findText(int field, const QString& text, bool lowerCase, int from) const
 {
     d->sync();
@@ -495,6 +484,22 @@ bool RecordSet::isNewPending() const
     return d->pendingNew;
 }
 
+QVariant RecordSet::valueAt(int position, int field) const
+{
+    d->sync();
+    if (field < 0 || field >= fieldCount() || position < 0)
+        return {};
+    if (position < d->rows.size()) {
+        const int row = d->rows.at(position);
+        if (d->editing && d->state == Impl::State::OnRecord && d->row == row)
+            return d->buffer.at(field);
+        return d->table->value(row, field);
+    }
+    if (d->pendingNew && position == d->rows.size())
+        return d->buffer.at(field);
+    return {};
+}
+
 bool RecordSet::addNew()
 {
     if (!update())
@@ -526,6 +531,7 @@ bool RecordSet::update()
         d->buffer.clear();
         d->sync();
         d->setOnRow(row);
+        emit recordAppended(d->pos);
         return true;
     }
     if (d->editing) {
@@ -542,16 +548,21 @@ bool RecordSet::update()
         }
         d->editing = false;
         d->buffer.clear();
+        emit recordChanged(d->pos);
     }
     return true;
 }
 
 void RecordSet::cancelUpdate()
 {
+    const bool wasEditing = d->editing;
     d->editing = false;
     d->buffer.clear();
-    if (!d->pendingNew)
+    if (!d->pendingNew) {
+        if (wasEditing && d->state == Impl::State::OnRecord)
+            emit recordChanged(d->pos);
         return;
+    }
     d->pendingNew = false;
     d->sync();
     if (d->savedState == Impl::State::OnRecord && d->position.value(d->savedRow, -1) >= 0) {
@@ -584,10 +595,12 @@ bool RecordSet::deleteCurrent()
     }
     if (!d->table->markDeleted(d->row, &d->lastError))
         return false;
+    const int removed = d->pos;
     d->editing = false;
     d->buffer.clear();
     d->sync(); // the cursor now stands where the record was
     d->lastError.clear();
+    emit recordRemoved(removed);
     emit repositioned();
     return true;
 }
@@ -604,6 +617,7 @@ bool RecordSet::requery()
     else
         d->setOnRow(d->rows.first());
     d->lastError.clear();
+    emit requeried();
     emit repositioned();
     return true;
 }

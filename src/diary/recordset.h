@@ -52,9 +52,6 @@ class RecordSet : public QObject
     // The current record's values, pending edits included. Invalid without a current record.
     QVariant value(int field) const;
     QVariant value(const QString& fieldName) const;
-    // A visible record's value read by its position, without moving the cursor (the
-    // current record's unsaved edits included). Invalid outside the stored records.
-    QVariant valueAt(int position, int field) const;
     // Where moveNext() would go from here: the position after the current record, the
     // one that followed a deleted current record, 0 before the first; recordCount()
     // past the end or while a new record is pending.
@@ -72,6 +69,12 @@ class RecordSet : public QObject
     bool setValue(const QString& fieldName, const QVariant& value);
     bool isDirty() const;
     bool isNewPending() const;
+
+    // The record at `position` (0-based among the visible records, in this set's order)
+    // read in place: the cursor does not move and nothing is stored. The current record
+    // shows its pending edit; a pending new record stands after the stored ones. Invalid
+    // outside the set.
+    QVariant valueAt(int position, int field) const;
 
     bool addNew();
     bool update();       // stores a pending new record or edit now
@@ -99,6 +102,14 @@ class RecordSet : public QObject
     void repositioned();
     // A pending edit could not be stored (the text is the engine's error).
     void storeFailed(const QString& error);
+    // The rows of this set changed through this set, after the fact, so that a view over
+    // it can follow: a new record was stored at `position` (the end), the record at
+    // `position` was deleted, the stored or dropped edit of the record at `position`
+    // changed what it reads, the set was read afresh.
+    void recordAppended(int position);
+    void recordRemoved(int position);
+    void recordChanged(int position);
+    void requeried();
 
   private:
     RecordSet(std::shared_ptr<DbfTable> table, int sortField, Qt::SortOrder order);

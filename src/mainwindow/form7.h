@@ -210,6 +210,8 @@ class Form7 : public QMainWindow
     void Label5_Click();
 
     void mnuStatistika_Click();
+    void mnuTabS_Click();  // the name-day table, modal, on today's row
+    void mnuTistD_Click(); // prints the diary
     void mnuDotaz_Click();
     void Konec_Click();
     void Cesty_Click(); // the paths dialog, modal

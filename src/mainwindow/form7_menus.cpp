@@ -202,6 +202,9 @@ void Form7::connectMenus()
     onTrigger(mnuStatistika, &Form7::mnuStatistika_Click);
     onTrigger(mnuTabZ, &Form7::Command4_Click);
     onTrigger(mnuTabulka, &Form7::Command4_Click);
+    onTrigger(mnuTabS, &Form7::mnuTabS_Click);
+    onTrigger(mnuTabulkaS, &Form7::mnuTabS_Click);
+    onTrigger(mnuTistD, &Form7::mnuTistD_Click);
     onTrigger(Zobtool, &Form7::Zobtool_Click);
     onTrigger(Stř, &Form7::Stř_Click);
     onTrigger(mnuStavovy, &Form7::mnuStavovy_Click);

@@ -144,11 +144,6 @@ void Form7::Command6_Click()
         focusSlider();
 }
 
-void Form7::Command4_Click()
-{
-    // The record table window comes with its own part of the program.
-}
-
 void Form7::Check1_Click()
 {
     applyDiaryBold(Check1->isChecked());

@@ -209,6 +209,17 @@ std::optional<QString> WidgetDialogs::openFile(const FileRequest& request)
     return QDir::toNativeSeparators(chosen);
 }
 
+std::optional<QString> WidgetDialogs::saveFile(const FileRequest& request)
+{
+    const QString title = request.title.isEmpty() ? QStringLiteral("Uložit jako") : request.title;
+    const QString chosen =
+        QFileDialog::getSaveFileName(dialogParent(), title, startPath(request),
+                                     nameFiltersFrom(request.filter).join(QStringLiteral(";;")));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(chosen);
+}
+
 std::optional<QColor> WidgetDialogs::colour(const QColor& initial)
 {
     const QColor chosen = QColorDialog::getColor(initial, dialogParent(), QStringLiteral("Barva"));
@@ -246,6 +257,12 @@ std::optional<QString> ScriptedDialogs::openFile(const FileRequest& request)
 {
     files.push_back(request);
     return takeFront(fileAnswers);
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const FileRequest& request)
+{
+    saveFiles.push_back(request);
+    return takeFront(saveFileAnswers);
 }
 
 std::optional<QColor> ScriptedDialogs::colour(const QColor& initial)

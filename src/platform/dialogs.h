@@ -49,6 +49,9 @@ class Dialogs
     virtual std::optional<QString> input(const InputRequest& request) = 0;
     // The chosen file's full path, or no value when the user cancelled.
     virtual std::optional<QString> openFile(const FileRequest& request) = 0;
+    // The full path to write to, or no value when the user cancelled. An existing file
+    // is only chosen after the user agreed to replace it.
+    virtual std::optional<QString> saveFile(const FileRequest& request) = 0;
     virtual std::optional<QColor> colour(const QColor& initial) = 0;
     virtual std::optional<QFont> font(const QFont& initial) = 0;
 };
@@ -60,6 +63,7 @@ class WidgetDialogs : public Dialogs
     MessageAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
     std::optional<QFont> font(const QFont& initial) override;
 };
@@ -72,10 +76,13 @@ class ScriptedDialogs : public Dialogs
     MessageAnswer message(const MessageRequest& request) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> openFile(const FileRequest& request) override;
+    std::optional<QString> saveFile(const FileRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
     std::optional<QFont> font(const QFont& initial) override;
 
     std::deque<MessageAnswer> messageAnswers;
+    std::deque<std::optional<QString>> saveFileAnswers;
+    std::vector<FileRequest> saveFiles;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QColor>> colourAnswers;

@@ -49,6 +49,40 @@ bool SystemPrinter::finish()
     return ok;
 }
 
+struct PdfFile::Job
+{
+    explicit Job(const QString& path) : writer(path), file(path) {}
+    QPdfWriter writer;
+    QString file;
+};
+
+PdfFile::PdfFile() = default;
+PdfFile::~PdfFile() = default;
+
+QPagedPaintDevice* PdfFile::begin(const QString& path, const QString& documentName)
+{
+    m_job.reset();
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return nullptr;
+    auto job = std::make_unique<Job>(path);
+    job->writer.setTitle(documentName);
+    job->writer.setCreator(QStringLiteral("Almarin"));
+    job->writer.setPageSize(QPageSize(QPageSize::A4));
+    job->writer.setResolution(600);
+    m_job = std::move(job);
+    return &m_job->writer;
+}
+
+bool PdfFile::finish()
+{
+    if (!m_job)
+        return false;
+    const QString file = m_job->file;
+    m_job.reset();
+    return QFileInfo(file).size() > 0;
+}
+
 struct PdfPrinter::Job
 {
     explicit Job(const QString& path) : writer(path), file(path) {}

@@ -32,6 +32,23 @@ class SystemPrinter : public Printer
     std::unique_ptr<Job> m_job;
 };
 
+// A print into a PDF file that the user chose (for a desk without a printer): the same
+// pages as on paper, A4 at 600 dots per inch, written page by page.
+class PdfFile
+{
+  public:
+    PdfFile();
+    ~PdfFile();
+    // A device ready to paint the first page on, or null when the file cannot be made.
+    QPagedPaintDevice* begin(const QString& path, const QString& documentName);
+    // False when the file was not written.
+    bool finish();
+
+  private:
+    struct Job;
+    std::unique_ptr<Job> m_job;
+};
+
 // Prints every job into a PDF file of its own in a folder; keeps the names of the jobs.
 class PdfPrinter : public Printer
 {

@@ -11,7 +11,7 @@
 #include "platform/animation.h"
 #include "platform/clock.h"
 #include "platform/services.h"
-#include "tables/namedayconnection.h"
+#include "tables/fdatagrids.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -332,7 +332,7 @@ void Finddial::Text3_Change()
 {
     if (!Option3->isChecked())
         return;
-    if (const std::shared_ptr<RecordSet> names = NameDayConnection::recordSet())
+    if (const std::shared_ptr<RecordSet> names = NameDayRecords())
         names->moveFirst();
 }
 
@@ -407,7 +407,7 @@ void Finddial::FindInRecords()
 void Finddial::FindInNameDays()
 {
     Form7* main = mainWindow();
-    const std::shared_ptr<RecordSet> names = NameDayConnection::recordSet();
+    const std::shared_ptr<RecordSet> names = NameDayRecords();
     if (!main || !names)
         return; // a table that cannot be opened has been reported
     Label1->setText(kSearching);

@@ -8,7 +8,8 @@
 #include "mainwindow/form7.h"
 #include "platform/clock.h"
 #include "platform/services.h"
-#include "tables/namedayconnection.h"
+#include "tables/fdatagrids.h"
+#include "tables/printjob.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -42,33 +42,6 @@ bool ByUser(Qt::FocusReason reason)
 {
     return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
            reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-}
-
-// The week's text on pages: the heading centred, then the lines below it in the same
-// font, a new page whenever one is full.
-bool PrintPages(const QString& heading, const QString& body)
-{
-    platform::Printer& printer = platform::printer();
-    QPagedPaintDevice* device = printer.begin(QStringLiteral("Almarin"));
-    if (!device)
-        return false;
-    QPainter painter(device);
-    painter.setFont(QFont(QStringLiteral("Times New Roman"), 10));
-    const QRect page = painter.viewport();
-    const int lineHeight = painter.fontMetrics().lineSpacing();
-    int y = lineHeight;
-    painter.drawText(QRect(0, 0, page.width(), lineHeight), Qt::AlignHCenter, heading);
-    y += 2 * lineHeight;
-    for (const QString& line : body.split(QStringLiteral("\r\n"))) {
-        if (y + lineHeight > page.height()) {
-            device->newPage();
-            y = 0;
-        }
-        painter.drawText(0, y + painter.fontMetrics().ascent(), line);
-        y += lineHeight;
-    }
-    painter.end();
-    return printer.finish();
 }
 
 } // namespace
@@ -310,19 +283,17 @@ QString FTyden::printText()
     return text;
 }
 
+QStringList FTyden::printLines()
+{
+    QStringList body = printText().split(QStringLiteral("\r\n"));
+    body.removeLast(); // after the last line break
+    return QStringList{printHeading(), QString()} + body;
+}
+
 void FTyden::Command3_Click()
 {
-    platform::MessageRequest question;
-    question.text =
-        QStringLiteral("Mám vytisknout záznami na:\r\n") + platform::printer().defaultPrinterName();
-    question.title = QStringLiteral("Tisk!");
-    question.buttons = platform::MessageButtons::YesNo;
-    question.icon = platform::MessageIcon::Question;
-    question.defaultButton = 1;
-    if (platform::dialogs().message(question) != platform::MessageAnswer::Yes)
-        return;
-    const QString body = printText();
-    PrintPages(printHeading(), body);
+    PrintWithQuestion([this]() -> std::optional<QStringList> { return printLines(); },
+                      QStringLiteral("Almarin záznamy"));
 }
 
 void ShowWeekWindow(Form7& main)
@@ -330,7 +301,7 @@ void ShowWeekWindow(Form7& main)
     auto& registry = WindowRegistry::instance();
     registry.unload<FTyden>(); // a fresh window on every opening
     FTyden& week = registry.get<FTyden>();
-    week.setData(main.recordSet(), NameDayConnection::recordSet(), main.selectedDate());
+    week.setData(main.recordSet(), NameDayRecords(), main.selectedDate());
     week.Form_Load();
     week.exec();
     registry.unload<FTyden>();

@@ -54,6 +54,8 @@ class FTyden : public QDialog
     // The text that "Tisk" prints below its heading: a block of four lines per day.
     QString printText();
     QString printHeading() const;
+    // The printed lines: the heading, an empty line, the text above line by line.
+    QStringList printLines();
 
     static int dateBox(int day) { return day == 0 ? 0 : 2 * day + 1; }
     static int textBox(int day) { return day == 0 ? 1 : 2 * day; }

@@ -1,7 +1,7 @@
 #include "diary/recordset.h"
 #include "diary/search.h"
 #include "diary/week.h"
-#include "tablefixture.h"
+#include "searchtables.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ constexpr int kTextField = 2;
 class SearchTest : public ::testing::Test
 {
   protected:
-    std::shared_ptr<RecordSet> diary(const QList<DiaryRow>& rows)
+    std::shared_ptr<RecordSet> diary(const QList<DiaryEntry>& rows)
     {
         const QString path = m_dir.filePath(QStringLiteral("Deník.dbf"));
         if (!WriteDiaryTable(path, rows))
@@ -99,7 +99,7 @@ TEST_F(SearchTest, ScanAgreesWithTheMatchingRule)
     const QStringList texts = {"Oběd s ABC",         "ŘEPA A ŠŤOVÍK",     "Žluťoučký kůň ÚPĚL",
                                "sleva a%b[c]* dnes", "cesta C:\\data\\x", "řekl \"ano\" a 'ne'",
                                "ÁÉÍÓÚÝ ČĎĚŇŘŠŤŽŮ"};
-    QList<DiaryRow> rows;
+    QList<DiaryEntry> rows;
     for (int i = 0; i < texts.size(); ++i)
         rows.append({QDate(2026, 1, 1 + i), texts[i]});
     auto set = diary(rows);

@@ -5,8 +5,7 @@
 
 #include "app/datafolder.h"
 #include "form7fixture.h"
-#include "tablefixture.h"
-#include "tables/namedayconnection.h"
+#include "searchtables.h"
 
 #include <QFile>
 
@@ -17,10 +16,7 @@ class SearchWindowTest : public Form7Test
   protected:
     explicit SearchWindowTest(const QDateTime& now = QDateTime(QDate(2026, 3, 18), QTime(10, 0)))
         : Form7Test(now)
-    {
-        NameDayConnection::close();
-    }
-    ~SearchWindowTest() override { NameDayConnection::close(); }
+    {}
 
     QString dataFile(const QString& name) const { return QDir(folder()).filePath(name); }
     void supplyClip()

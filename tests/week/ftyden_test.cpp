@@ -1,6 +1,8 @@
 #include "app/windowregistry.h"
 #include "namedays/namedays.h"
 #include "searchfixture.h"
+#include "tables/fdatagrids.h"
+#include "tables/ftisk.h"
 #include "week/ftyden.h"
 
 #include <QFocusEvent>
@@ -29,7 +31,7 @@ class FTydenTest : public SearchWindowTest
         window->setSelectedDate(selected);
         window->FindRecordForSelectedDate();
         week = std::make_unique<FTyden>();
-        week->setData(window->recordSet(), NameDayConnection::recordSet(), selected);
+        week->setData(window->recordSet(), NameDayRecords(), selected);
         week->Form_Load();
         week->show();
         return *week;
@@ -218,10 +220,24 @@ TEST_F(FTydenTest, PrintsSevenBlocks)
     EXPECT_EQ(w.printHeading(),
               "Almarin záznamy - Týdenní Kalendář pro týden: 11.  Tisk dne: Středa 18.březen 2026");
 
+    const QStringList lines = w.printLines();
+    ASSERT_EQ(lines.size(), 2 + 7 * 4);
+    EXPECT_EQ(lines[0], w.printHeading());
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "Den: Pondělí");
+    EXPECT_EQ(lines.last(), "Svátek: " + NameDayFor(3, 22));
+
+    platform.clock().setStepPerReading(1000); // the printing notice's wait passes at once
     platform.dialogs().messageAnswers = {MessageAnswer::Yes};
+    QString notice;
+    QTimer::singleShot(0, [&] {
+        if (Ftisk* shown = WindowRegistry::instance().find<Ftisk>(); shown && shown->isVisible())
+            notice = shown->Label1->text();
+    });
     w.Command3->click();
     ASSERT_EQ(platform.printer().printedFiles.size(), 1);
     EXPECT_GT(QFileInfo(platform.printer().printedFiles[0]).size(), 0);
+    EXPECT_EQ(notice, "Tisknu ...\nPDF");
 }
 
 TEST_F(FTydenTest, MainWindowMenuOpensAFreshModalWindow)

@@ -14,14 +14,14 @@
 
 namespace almarin::testing {
 
-struct DiaryRow
+struct DiaryEntry
 {
     QDate date;
     QString text;
     bool alert = false;
 };
 
-inline bool WriteDiaryTable(const QString& path, const QList<DiaryRow>& rows)
+inline bool WriteDiaryTable(const QString& path, const QList<DiaryEntry>& rows)
 {
     QFile::remove(path);
     QString error;
@@ -37,7 +37,7 @@ inline bool WriteDiaryTable(const QString& path, const QList<DiaryRow>& rows)
         ADD_FAILURE() << error.toStdString();
         return false;
     }
-    for (const DiaryRow& row : rows) {
+    for (const DiaryEntry& row : rows) {
         if (table->append({row.date, row.alert, row.text}, &error) < 0) {
             ADD_FAILURE() << error.toStdString();
             return false;
