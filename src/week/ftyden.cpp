@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,6 +67,9 @@ FTyden::FTyden(QWidget* parent) : QDialog(parent)
     layout->addWidget(SSTab1);
     layout->addLayout(buttons);
 
+    // All seven day tabs in sight, none behind a scroll button.
+    SSTab1->setMinimumWidth(SSTab1->tabBar()->sizeHint().width() +
+                            2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
     connect(SSTab1, &QTabWidget::currentChanged, this, &FTyden::SSTab1_Click);
     connect(Command1, &QPushButton::clicked, this, &FTyden::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &FTyden::Command3_Click);
