@@ -396,7 +396,7 @@ void Finddial::FindInRecords()
         return;
     }
     case ContinuedTextSearch::Outcome::NotFound:
-        showNotFound(m_records);
+        showNotFound();
         return;
     case ContinuedTextSearch::Outcome::Failed:
         showSearchError(m_records.error());
@@ -426,7 +426,7 @@ void Finddial::FindInNameDays()
         return;
     }
     case ContinuedTextSearch::Outcome::NotFound:
-        showNotFound(m_nameDays);
+        showNotFound();
         return;
     case ContinuedTextSearch::Outcome::Failed:
         showSearchError(m_nameDays.error());
@@ -434,7 +434,7 @@ void Finddial::FindInNameDays()
     }
 }
 
-void Finddial::showNotFound(ContinuedTextSearch&)
+void Finddial::showNotFound()
 {
     Ask(QStringLiteral("Záznam Nenalezen"), MessageTitle(QStringLiteral("Hledání")),
         platform::MessageButtons::Ok, platform::MessageIcon::Question);

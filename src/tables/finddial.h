@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
 
@@ -89,7 +90,7 @@ class Finddial : public QDialog
     void FindByDate();
     void FindInRecords();
     void FindInNameDays();
-    void showNotFound(ContinuedTextSearch& search);
+    void showNotFound();
     void showSearchError(const QString& description);
 
     Form7* m_main = nullptr;

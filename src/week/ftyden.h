@@ -14,6 +14,7 @@ class QTabWidget;
 
 namespace almarin {
 
+class Form7;
 class RecordSet;
 
 // The week calendar: the seven days (Monday to Sunday) of the week of a date, one tab
@@ -83,7 +84,6 @@ class FTyden : public QDialog
 
 // The main window's week command: a fresh week window over the main window's diary and
 // the name-day table, shown modally.
-class Form7;
 void ShowWeekWindow(Form7& main);
 
 } // namespace almarin
