@@ -356,8 +356,12 @@ void Finddial::cmdCancel_Click()
     keys::FindMatchCase.write(Check6->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     Animation1->stop();
     QDialog::reject();
-    if (WindowRegistry::instance().find<Finddial>() == this)
-        QTimer::singleShot(0, [] { WindowRegistry::instance().unload<Finddial>(); });
+    // Unloaded once this handler has returned; only this dialog, should it still be the
+    // loaded one (a dialog destroyed meanwhile takes the call with it).
+    QTimer::singleShot(0, this, [this] {
+        if (WindowRegistry::instance().find<Finddial>() == this)
+            WindowRegistry::instance().unload<Finddial>();
+    });
 }
 
 void Finddial::FindByDate()

@@ -4,6 +4,7 @@
 #include "searchfixture.h"
 #include "tables/finddial.h"
 
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
@@ -368,4 +369,21 @@ TEST_F(FinddialTest, ClipPlays)
     EXPECT_FALSE(first.isNull());
     EXPECT_NE(first, d.Animation1->currentImage());
     EXPECT_GT(d.Animation1->frameCount(), 2);
+}
+
+TEST_F(FinddialTest, TextBoxesSelectTheirWholeTextOnFocus)
+{
+    openWith({});
+    Finddial& d = show();
+    d.Option2->click();
+    d.Text3->setText("hledaný text");
+    QCoreApplication::processEvents(); // the focus that showing the dialog sets
+    for (QLineEdit* box : {d.Text1, d.Text3}) {
+        box->deselect();
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(box, &focus);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), box->text()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->text().isEmpty());
+    }
 }
