@@ -13,7 +13,7 @@ namespace almarin::avi {
 
 enum class Coding { Plain8, Rle8, Plain24 };
 
-struct ClipSpec
+struct ClipPlan
 {
     int width = 0;
     int height = 0;
@@ -84,15 +84,15 @@ inline QByteArray rleLine(const char* line, int width)
     return out;
 }
 
-inline QByteArray encodeFrame(const ClipSpec& spec, const QByteArray& frame)
+inline QByteArray encodeFrame(const ClipPlan& plan, const QByteArray& frame)
 {
-    const int bytesPerPixel = spec.coding == Coding::Plain24 ? 3 : 1;
-    const int lineBytes = spec.width * bytesPerPixel;
+    const int bytesPerPixel = plan.coding == Coding::Plain24 ? 3 : 1;
+    const int lineBytes = plan.width * bytesPerPixel;
     QByteArray out;
-    for (int row = spec.height - 1; row >= 0; --row) { // bottom row first
+    for (int row = plan.height - 1; row >= 0; --row) { // bottom row first
         const char* line = frame.constData() + qint64(row) * lineBytes;
-        if (spec.coding == Coding::Rle8) {
-            out += rleLine(line, spec.width);
+        if (plan.coding == Coding::Rle8) {
+            out += rleLine(line, plan.width);
             out.append('\0').append(row == 0 ? '\1' : '\0'); // end of line, or of the picture
         } else {
             out.append(line, lineBytes);
@@ -102,17 +102,17 @@ inline QByteArray encodeFrame(const ClipSpec& spec, const QByteArray& frame)
     return out;
 }
 
-inline QByteArray writeClip(const ClipSpec& spec)
+inline QByteArray writeClip(const ClipPlan& plan)
 {
-    const bool rle = spec.coding == Coding::Rle8;
-    const bool palette = spec.coding != Coding::Plain24;
-    const quint32 frameCount = quint32(spec.frames.size());
+    const bool rle = plan.coding == Coding::Rle8;
+    const bool palette = plan.coding != Coding::Plain24;
+    const quint32 frameCount = quint32(plan.frames.size());
 
     QByteArray movi;
     QByteArray index;
     quint32 largest = 0;
-    for (const QByteArray& frame : spec.frames) {
-        const QByteArray data = encodeFrame(spec, frame);
+    for (const QByteArray& frame : plan.frames) {
+        const QByteArray data = encodeFrame(plan, frame);
         largest = std::max(largest, quint32(data.size()));
         QByteArray entry(rle ? "00dc" : "00db", 4);
         put32(&entry, 0x10); // key frame
@@ -123,7 +123,7 @@ inline QByteArray writeClip(const ClipSpec& spec)
     }
 
     QByteArray avih;
-    put32(&avih, quint32(spec.microsecondsPerFrame));
+    put32(&avih, quint32(plan.microsecondsPerFrame));
     put32(&avih, 0);    // max bytes per second
     put32(&avih, 0);    // padding granularity
     put32(&avih, 0x10); // has an index
@@ -131,8 +131,8 @@ inline QByteArray writeClip(const ClipSpec& spec)
     put32(&avih, 0); // initial frames
     put32(&avih, 1); // streams
     put32(&avih, largest);
-    put32(&avih, quint32(spec.width));
-    put32(&avih, quint32(spec.height));
+    put32(&avih, quint32(plan.width));
+    put32(&avih, quint32(plan.height));
     avih += QByteArray(16, '\0');
 
     QByteArray strh("vids", 4);
@@ -141,7 +141,7 @@ inline QByteArray writeClip(const ClipSpec& spec)
     put16(&strh, 0);                                  // priority
     put16(&strh, 0);                                  // language
     put32(&strh, 0);                                  // initial frames
-    put32(&strh, quint32(spec.microsecondsPerFrame)); // scale
+    put32(&strh, quint32(plan.microsecondsPerFrame)); // scale
     put32(&strh, 1000000);                            // rate
     put32(&strh, 0);                                  // start
     put32(&strh, frameCount);                         // length
@@ -150,23 +150,23 @@ inline QByteArray writeClip(const ClipSpec& spec)
     put32(&strh, 0);           // sample size
     put16(&strh, 0);
     put16(&strh, 0);
-    put16(&strh, quint16(spec.width));
-    put16(&strh, quint16(spec.height));
+    put16(&strh, quint16(plan.width));
+    put16(&strh, quint16(plan.height));
 
     QByteArray strf;
     put32(&strf, 40);
-    put32(&strf, quint32(spec.width));
-    put32(&strf, quint32(spec.height));
+    put32(&strf, quint32(plan.width));
+    put32(&strf, quint32(plan.height));
     put16(&strf, 1);
     put16(&strf, palette ? 8 : 24);
     put32(&strf, rle ? 1 : 0);
     put32(&strf, 0); // image size
     put32(&strf, 0);
     put32(&strf, 0);
-    put32(&strf, palette ? quint32(spec.palette.size()) : 0);
+    put32(&strf, palette ? quint32(plan.palette.size()) : 0);
     put32(&strf, 0);
     if (palette) {
-        for (quint32 colour : spec.palette)
+        for (quint32 colour : plan.palette)
             put32(&strf, colour & 0xffffffu); // blue, green, red, 0
     }
 

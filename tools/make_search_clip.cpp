@@ -90,16 +90,16 @@ int main(int argc, char* argv[])
         err << "make_search_clip: " << QDir::toNativeSeparators(path) << " exists already\n";
         return 1;
     }
-    almarin::avi::ClipSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.microsecondsPerFrame = kFrameTime;
-    spec.coding = almarin::avi::Coding::Rle8;
-    spec.palette = kPalette;
+    almarin::avi::ClipPlan plan;
+    plan.width = kWidth;
+    plan.height = kHeight;
+    plan.microsecondsPerFrame = kFrameTime;
+    plan.coding = almarin::avi::Coding::Rle8;
+    plan.palette = kPalette;
     for (int k = 0; k < kFrames; ++k)
-        spec.frames.append(frame(k));
+        plan.frames.append(frame(k));
     QFile file(path);
-    const QByteArray bytes = almarin::avi::writeClip(spec);
+    const QByteArray bytes = almarin::avi::writeClip(plan);
     if (!file.open(QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         err << "make_search_clip: " << QDir::toNativeSeparators(path) << ": " << file.errorString() << "\n";
         return 1;

@@ -20,14 +20,14 @@ QByteArray ReadAll(const QString& path)
 }
 
 // A clip whose frames differ: frame k has pixel (x, y) = (x + y + k) % colours.
-avi::ClipSpec Stripes(avi::Coding coding, int width, int height, int frames)
+avi::ClipPlan Stripes(avi::Coding coding, int width, int height, int frames)
 {
-    avi::ClipSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.coding = coding;
-    spec.microsecondsPerFrame = 50000;
-    spec.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff, 0x123456};
+    avi::ClipPlan plan;
+    plan.width = width;
+    plan.height = height;
+    plan.coding = coding;
+    plan.microsecondsPerFrame = 50000;
+    plan.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff, 0x123456};
     const int bytesPerPixel = coding == avi::Coding::Plain24 ? 3 : 1;
     for (int k = 0; k < frames; ++k) {
         QByteArray pixels;
@@ -37,19 +37,19 @@ avi::ClipSpec Stripes(avi::Coding coding, int width, int height, int frames)
                 if (bytesPerPixel == 1) {
                     pixels.append(char(index));
                 } else {
-                    const quint32 rgb = spec.palette.at(index);
+                    const quint32 rgb = plan.palette.at(index);
                     pixels.append(char(rgb & 0xff)).append(char(rgb >> 8 & 0xff)).append(char(rgb >> 16));
                 }
             }
         }
-        spec.frames.append(pixels);
+        plan.frames.append(pixels);
     }
-    return spec;
+    return plan;
 }
 
-quint32 Expected(const avi::ClipSpec& spec, int frame, int x, int y)
+quint32 Expected(const avi::ClipPlan& plan, int frame, int x, int y)
 {
-    return 0xff000000u | spec.palette.at((x / 3 + y + frame) % 5);
+    return 0xff000000u | plan.palette.at((x / 3 + y + frame) % 5);
 }
 
 void Put32(QByteArray* bytes, int at, quint32 value)
@@ -76,8 +76,8 @@ TEST(AviClip, ReadsEveryCodingItPlays)
     } cases[] = {{avi::Coding::Plain8, 7, 5}, {avi::Coding::Rle8, 31, 4}, {avi::Coding::Plain24, 5, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.coding));
-        const avi::ClipSpec spec = Stripes(c.coding, c.width, c.height, 3);
-        const AviClip clip = AviClip::parse(avi::writeClip(spec));
+        const avi::ClipPlan plan = Stripes(c.coding, c.width, c.height, 3);
+        const AviClip clip = AviClip::parse(avi::writeClip(plan));
         ASSERT_TRUE(clip.isValid()) << clip.error().toStdString();
         EXPECT_EQ(clip.width(), c.width);
         EXPECT_EQ(clip.height(), c.height);
@@ -86,7 +86,7 @@ TEST(AviClip, ReadsEveryCodingItPlays)
         for (int k = 0; k < 3; ++k) {
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x)
-                    ASSERT_EQ(clip.frame(k).at(y * c.width + x), Expected(spec, k, x, y))
+                    ASSERT_EQ(clip.frame(k).at(y * c.width + x), Expected(plan, k, x, y))
                         << k << " " << x << "," << y;
             }
         }
@@ -96,8 +96,8 @@ TEST(AviClip, ReadsEveryCodingItPlays)
 TEST(AviClip, RunLengthFrameDrawsOverTheFrameBefore)
 {
     // Frame 2 moves past the first line and two pixels in, then paints one pixel.
-    avi::ClipSpec spec = Stripes(avi::Coding::Rle8, 6, 2, 1);
-    QByteArray bytes = avi::writeClip(spec);
+    avi::ClipPlan plan = Stripes(avi::Coding::Rle8, 6, 2, 1);
+    QByteArray bytes = avi::writeClip(plan);
     const QByteArray delta("\x00\x02\x02\x01\x01\x04\x00\x01", 8); // move (2, 1), one pixel of 4, end
     const int movi = bytes.indexOf("movi");
     ASSERT_GE(movi, 0);
@@ -113,7 +113,7 @@ TEST(AviClip, RunLengthFrameDrawsOverTheFrameBefore)
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 6; ++x) {
             // Bottom row first: the move up by one reaches the top row (y = 0).
-            const quint32 want = (x == 2 && y == 0) ? 0xff123456u : Expected(spec, 0, x, y);
+            const quint32 want = (x == 2 && y == 0) ? 0xff123456u : Expected(plan, 0, x, y);
             EXPECT_EQ(clip.frame(1).at(y * 6 + x), want) << x << "," << y;
         }
     }
@@ -121,14 +121,14 @@ TEST(AviClip, RunLengthFrameDrawsOverTheFrameBefore)
 
 TEST(AviClip, PlainFrameStoredTopDown)
 {
-    const avi::ClipSpec spec = Stripes(avi::Coding::Plain8, 4, 3, 1);
-    QByteArray bytes = avi::writeClip(spec);
+    const avi::ClipPlan plan = Stripes(avi::Coding::Plain8, 4, 3, 1);
+    QByteArray bytes = avi::writeClip(plan);
     const int strf = Find(bytes, "strf");
     Put32(&bytes, strf + 8 + 8, quint32(-3)); // height -3: the first stored row is the top
     const AviClip clip = AviClip::parse(bytes);
     ASSERT_TRUE(clip.isValid()) << clip.error().toStdString();
     for (int x = 0; x < 4; ++x) // the writer stored the bottom row first
-        EXPECT_EQ(clip.frame(0).at(x), Expected(spec, 0, x, 2));
+        EXPECT_EQ(clip.frame(0).at(x), Expected(plan, 0, x, 2));
 }
 
 TEST(AviClip, RefusesWhatItDoesNotPlay)
@@ -172,7 +172,7 @@ TEST(AviClip, RefusesWhatItDoesNotPlay)
 TEST(AviClip, CapsFrameCountAndDecodedSize)
 {
     // Empty frame chunks cost nothing to store but repeat a whole picture each.
-    avi::ClipSpec many = Stripes(avi::Coding::Plain8, 2, 2, 1);
+    avi::ClipPlan many = Stripes(avi::Coding::Plain8, 2, 2, 1);
     QByteArray manyBytes = avi::writeClip(many);
     const QByteArray empty = avi::chunk("00db", QByteArray());
     const int movi = Find(manyBytes, "movi");
@@ -186,7 +186,7 @@ TEST(AviClip, CapsFrameCountAndDecodedSize)
         << tooMany.error().toStdString();
 
     // Full-size pictures: 4 MiB each decoded, so 17 of them pass the 64 MiB cap.
-    avi::ClipSpec big;
+    avi::ClipPlan big;
     big.width = AviClip::kMaxSide;
     big.height = AviClip::kMaxSide;
     big.coding = avi::Coding::Rle8;
