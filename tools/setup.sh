@@ -12,6 +12,7 @@ packages=(
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
   fonts-liberation2 poppler-utils
+  cups printer-driver-cups-pdf cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -38,6 +38,55 @@ QString NameDayPrintLine(const QString& day, const QString& names, const QDate& 
     return shown + kSixBlanks + names;
 }
 
+namespace {
+
+// The date part of diary lines, made without parsing the pattern for every record: the
+// capitalised short day names are taken once from the pattern itself, the digits are
+// written directly. Gives what DiaryPrintLine() gives.
+class DiaryLineMaker
+{
+  public:
+    explicit DiaryLineMaker(const QLocale& locale) : m_locale(locale)
+    {
+        const QDate monday(2024, 1, 1);
+        for (int day = 0; day < 7; ++day)
+            m_dayNames[day] = capitalised(FormatDate(monday.addDays(day), QStringLiteral("ddd"), locale));
+    }
+
+    QString line(const QDate& date, const QString& text) const
+    {
+        QString result;
+        if (!date.isValid() || date.year() < 1000 || date.year() > 9999)
+            return DiaryPrintLine(date, text, m_locale);
+        const QString& dayName = m_dayNames[date.dayOfWeek() - 1];
+        result.reserve(dayName.size() + 11 + kSixBlanks.size() + text.size());
+        result += dayName;
+        result += QLatin1Char(' ');
+        appendDigits(result, date.day(), 2);
+        result += QLatin1Char('.');
+        appendDigits(result, date.month(), 2);
+        result += QLatin1Char('.');
+        appendDigits(result, date.year(), 4);
+        result += kSixBlanks;
+        result += text;
+        return result;
+    }
+
+  private:
+    static void appendDigits(QString& out, int number, int width)
+    {
+        QChar digits[4];
+        for (int i = width - 1; i >= 0; --i, number /= 10)
+            digits[i] = QChar(u'0' + number % 10);
+        out.append(digits, width);
+    }
+
+    QLocale m_locale;
+    QString m_dayNames[7];
+};
+
+} // namespace
+
 QStringList PrintLines(const RecordSet& records, PrintKind kind, const QDate& today, const QLocale& locale)
 {
     const QString title = kind == PrintKind::Diary ? kDiaryPrintTitle : kNameDayPrintTitle;
@@ -45,10 +94,11 @@ QStringList PrintLines(const RecordSet& records, PrintKind kind, const QDate& to
     QStringList lines;
     lines.reserve(count + 3);
     lines << PrintHeading(title, today, locale) << QString() << QString();
+    const DiaryLineMaker diary(locale);
     for (int position = 0; position < count; ++position) {
         if (kind == PrintKind::Diary)
-            lines << DiaryPrintLine(records.valueAt(position, 0).toDate(),
-                                    records.valueAt(position, 2).toString(), locale);
+            lines << diary.line(records.valueAt(position, 0).toDate(),
+                                records.valueAt(position, 2).toString());
         else
             lines << NameDayPrintLine(records.valueAt(position, 0).toString(),
                                       records.valueAt(position, 1).toString(), today);

@@ -35,6 +35,7 @@ void TableWindow::createToolbar(const QStringList& captions)
 {
     for (const QString& caption : captions) {
         QAction* action = Toolbar1->addAction(caption);
+        action->setIconText(caption); // a button shows "Tisk...  " whole, dots and blanks
         action->setObjectName(caption.trimmed());
     }
     QAction* style = Toolbar1->addAction(QStringLiteral("Vystouplý"));
@@ -99,7 +100,9 @@ void TableWindow::applyToolbarStyle()
             tool->setAutoRaise(flat);
     }
     // The caption names the style that the next press switches to.
-    button(kStyleKey)->setText(flat ? QStringLiteral("Vystouplý") : QStringLiteral("Plochý"));
+    QAction* style = button(kStyleKey);
+    style->setText(flat ? QStringLiteral("Vystouplý") : QStringLiteral("Plochý"));
+    style->setIconText(style->text());
 }
 
 void TableWindow::toggleToolbarStyle()

@@ -63,6 +63,22 @@ TEST(PrintLines, HeadingTwoEmptyLinesThenEveryRecordInTheSetsOrder)
     EXPECT_TRUE(sorted.at(5).startsWith(QStringLiteral("Ne 01.03.2026")));
 }
 
+TEST(PrintLines, EveryDayOfTheWeekAndEveryYearPrintsAsItsOwnRecordLine)
+{
+    std::vector<DiaryRow> rows;
+    for (int day = 0; day < 7; ++day)
+        rows.push_back({QDate(2004, 1, 5).addDays(day), QStringLiteral("den %1").arg(day)});
+    for (const QDate& date : {QDate(999, 12, 31), QDate(1750, 2, 3), QDate(9999, 12, 31), QDate()})
+        rows.push_back({date, QStringLiteral("okraj")});
+    DiaryFixture diary(rows);
+    for (const QLocale& locale : {czech, QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const QStringList lines = PrintLines(*diary.records, PrintKind::Diary, QDate(2026, 3, 18), locale);
+        ASSERT_EQ(lines.size(), int(rows.size()) + 3);
+        for (int i = 0; i < int(rows.size()); ++i)
+            EXPECT_EQ(lines.at(i + 3), DiaryPrintLine(rows.at(i).date, rows.at(i).text, locale));
+    }
+}
+
 TEST(PrintLines, AnEmptyTablePrintsTheHeadingOnly)
 {
     DiaryFixture diary({});

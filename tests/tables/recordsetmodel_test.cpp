@@ -94,6 +94,20 @@ TEST(RecordSetModel, FollowsAppendsDeletionsAndRequeriesOfItsSet)
     EXPECT_EQ(texts(model), QStringList({"pondělí", "úterý", "nový", "odjinud"}));
 }
 
+TEST(RecordSetModel, ARecordAnotherProgramDeletedLeavesAtTheRequery)
+{
+    DiaryFixture diary(kThreeDays);
+    RecordSetModel model;
+    model.setRecordSet(diary.records);
+    QString error;
+    std::unique_ptr<DbfTable> other = DbfTable::open(diary.path(), TableLayout::diary(), &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->markDeleted(1, &error)) << error.toStdString();
+    other.reset();
+    ASSERT_TRUE(diary.records->requery());
+    EXPECT_EQ(texts(model), QStringList({"pondělí", "úterý"}));
+}
+
 TEST(RecordSetModel, TwoViewsOfOneTableAgreeOnWhatOneStores)
 {
     DiaryFixture diary(kThreeDays);

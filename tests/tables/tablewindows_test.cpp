@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 namespace almarin::testing {
@@ -146,6 +147,13 @@ TEST_F(TableWindows, RecordTableShowsTheMainWindowsOwnRecordSetAndRepositionsItO
         EXPECT_EQ(table.recordSet(), main.recordSet()) << "the same record set, not a copy";
         EXPECT_EQ(gridTexts(table), QStringList({"Bankovní převod", "Administrativa", "Cvičení"}));
         EXPECT_EQ(table.DBGrid1->view()->font(), main.Frame1->font());
+        for (const char* caption : {"Zavřít  ", "Tisk...  ", "Vymazat  ", "Obnovit  ", "About Grid  "}) {
+            QAction* button = table.button(QString::fromUtf8(caption));
+            ASSERT_TRUE(button) << caption;
+            auto* shown = qobject_cast<QToolButton*>(table.Toolbar1->widgetForAction(button));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->text(), QString::fromUtf8(caption)) << "the button shows its caption whole";
+        }
         // Moving in the grid moves the shared record.
         table.DBGrid1->view()->setCurrentIndex(table.DBGrid1->model()->index(2, 2));
         EXPECT_EQ(main.recordSet()->position(), 2);
@@ -611,6 +619,48 @@ INSTANTIATE_TEST_SUITE_P(Tables, NameDayTableBroken,
                                                        kLanguageDriverCp1250, &error));
                                                }}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(TableWindows, NameDayObnovitOpensTheTableAfresh)
+{
+    createDiary(kDays);
+    createNameDays(kNameDays);
+    Form7& main = open();
+    whenShown<FDataGridS>([&](FDataGridS& names) {
+        const std::shared_ptr<RecordSet> before = names.recordSet();
+        QString error;
+        std::unique_ptr<DbfTable> other = DbfTable::open(nameDayPath(), TableLayout::nameDays(), &error);
+        ASSERT_TRUE(other) << error.toStdString();
+        ASSERT_GE(other->append({QStringLiteral("26.12."), QStringLiteral("Štěpán")}, &error), 0);
+        names.button(QStringLiteral("Obnovit"))->trigger();
+        EXPECT_NE(names.recordSet(), before);
+        RecordSetModel* model = names.DBGrid1->model();
+        ASSERT_EQ(model->rowCount(), 7);
+        EXPECT_EQ(model->data(model->index(6, 1)).toString(), QStringLiteral("Štěpán"));
+    });
+    main.mnuTabS->trigger();
+    EXPECT_TRUE(m_actRan);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(TableWindows, CancellingTheFileDialogPrintsNothing)
+{
+    createDiary(kDays);
+    Form7& main = open();
+    useNoPrinter();
+    platform.dialogs().messageAnswers = {platform::MessageAnswer::Yes};
+    bool noticeShown = false;
+    whenShown<FData>([&](FData& table) {
+        QTimer::singleShot(0, [&] { noticeShown = WindowRegistry::instance().find<Ftisk>() != nullptr; });
+        table.button(QStringLiteral("Tisk...  "))->trigger();
+        QCoreApplication::processEvents();
+    });
+    main.Command4_Click();
+    ASSERT_TRUE(m_actRan);
+    EXPECT_EQ(platform.dialogs().saveFiles.size(), 1u);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_FALSE(noticeShown);
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+}
 
 TEST_F(TableWindows, ALoadedHiddenNameDayTableIsShownWithoutLoadingItAgain)
 {
