@@ -150,7 +150,7 @@ bool SupplyFirstTables(const QString& shippedFolder, QString* error, QString* no
         return false;
     if (!moveEmptyDiaryAside(folder, error, notice))
         return false;
-    for (const QString& name : {kDiaryFileName, kNameDayFileName}) {
+    for (const QString& name : {kDiaryFileName, kNameDayFileName, kSearchClipFileName}) {
         const QString target = DataFilePath(folder, name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;

@@ -248,6 +248,9 @@ class Form7 : public QMainWindow
     void Uhu_Click();   // switches the sign-in mode on or off
     void Novuz_Click(); // the new-user window, modal
 
+    void Hledat_Click();  // the search dialog, modeless
+    void mnuWeek_Click(); // the week calendar, modal
+
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
 
@@ -303,6 +306,7 @@ class Form7 : public QMainWindow
     void createMenus();
     void createPopupMenus();
     void connectMenus();
+    void connectSearchAndWeek();
     void connectControls();
     void runCreationSteps();
     void openDiary(std::future<OpenedTable> ahead);

@@ -5,10 +5,12 @@
 #include "app/settingkeys.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
+#include "mainwindow/form7.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 #include "settings/fmenu.h"
 #include "tables/datagrid.h"
+#include "tables/finddial.h"
 #include "tables/printjob.h"
 #include "tables/printlines.h"
 #include "tables/recordsetmodel.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -39,6 +42,13 @@ FData::FData(QWidget* parent) : TableWindow(keys::RecordTableBarStyle, parent)
     };
     connect(DBGrid1, &DataGrid::deleteRequested, this, &FData::DBGrid1_BeforeDelete);
     connect(DBGrid1, &DataGrid::popupRequested, this, &FData::DBGrid1_MouseDown);
+    // Ctrl+F in the grid: the search dialog, usable above this modal window.
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), DBGrid1, nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [] {
+        if (Form7* main = WindowRegistry::instance().find<Form7>())
+            ShowSearchDialogFromTable(*main);
+    });
 }
 
 void FData::Form_Load(std::shared_ptr<RecordSet> records, const QFont& gridFont, const QString& recordSource)

@@ -21,6 +21,7 @@ QStringList ReservedUserNames()
         &keys::StartMinimized, &keys::AlwaysOnTop,    &keys::AskBeforeExit, &keys::DontAskCorner,
         &keys::Corner,         &keys::StatusBarShown, &keys::StatusTime,    &keys::DateFormat,
         &keys::ToolBarStyle,   &keys::LastUser,       &keys::ShowSignIn,    &keys::SignInMenuChecked,
+        &keys::BackupFailureReported,
     };
     QStringList names;
     for (const SettingKey* key : own) {

@@ -47,6 +47,7 @@ class FirstTablesTest : public almarin::testing::StoreTest
         ASSERT_TRUE(QDir().mkpath(shipped));
         write(DataFilePath(shipped, kDiaryFileName), "empty diary");
         write(DataFilePath(shipped, kNameDayFileName), "name days");
+        write(DataFilePath(shipped, kSearchClipFileName), "clip");
         target = m_dir.filePath(QStringLiteral("share/Almarin"));
     }
     void TearDown() override
@@ -90,7 +91,8 @@ TEST_F(FirstTablesTest, FirstStartCopiesTheShippedTablesIntoTheUsersDataFolder)
     ASSERT_TRUE(SupplyFirstTables(shipped, &error)) << error.toStdString();
     EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("empty diary"));
     EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("name days"));
-    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName}));
+    EXPECT_EQ(read(DataFilePath(target, kSearchClipFileName)), QByteArray("clip"));
+    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kSearchClipFileName, kNameDayFileName}));
 
     // The next start finds the diary and leaves everything as it is.
     write(DataFilePath(target, kDiaryFileName), "records");
@@ -105,7 +107,7 @@ TEST_F(FirstTablesTest, ExistingFilesAreNeverOverwritten)
     ASSERT_TRUE(SupplyFirstTables(shipped));
     EXPECT_EQ(read(DataFilePath(target, kDiaryFileName)), QByteArray("empty diary"));
     EXPECT_EQ(read(DataFilePath(target, kNameDayFileName)), QByteArray("the user's own name days"));
-    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName}));
+    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kSearchClipFileName, kNameDayFileName}));
 }
 
 // A table lost later (a failed copy, a folder tidied by hand) is supplied at the next

@@ -154,7 +154,7 @@ TEST_F(MenusTest, CaptionsAndShortcuts)
 TEST_F(MenusTest, ItemsOfLaterWindowsDoNothing)
 {
     Form7& w = open();
-    for (QAction* item : {w.Hledat, w.mnuWeek, w.mnuExport, w.mnuCyferon, w.mnuCalc})
+    for (QAction* item : {w.mnuExport, w.mnuCyferon, w.mnuCalc})
         item->trigger();
     EXPECT_TRUE(messages().empty());
     EXPECT_TRUE(platform.launcher().started.empty());
