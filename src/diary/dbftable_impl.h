@@ -34,8 +34,8 @@ struct DbfTable::Impl
     dbf::Header header;
     QByteArray records; // rows * recordLength bytes
     int rows = 0;
-    QDate storedDate;                 // the header's date of the last change
-    bool tailClean = true;            // nothing but the end mark after the records
+    QDate storedDate;                      // the header's date of the last change
+    bool tailClean = true;                 // nothing but the end mark after the records
     std::vector<dbf::DateIndex> dateIndex; // one per field; filled for D fields
     quint64 changes = 0;
     quint64 reloads = 0;
@@ -69,6 +69,8 @@ struct DbfTable::Impl
     // The change is stored; the header's count or date is not: said in the error.
     void reportHeader(QFile& file, const QString& change, QString* error);
     void cutTornTail(QFile& file);
+    // Writes a pending edit that a killed writer left into its record and cuts it off.
+    bool completePendingEdit(QFile& file, const dbf::PendingEdit& pending, QString* error);
     bool load(QFile& file, bool first, QString* error);
     QString fail(const QString& fault) const { return dbf::tableError(path, fault); }
 };

@@ -260,6 +260,60 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
     EXPECT_GT(acknowledged, kKills);
 }
 
+// A kill cuts the write of an edited record where the record crosses a page boundary: the
+// file then holds the start of the new record before the rest of the old one. Whoever
+// opens the table next finds the record whole, old or new, and so do other programs.
+TEST_F(DiaryProcessTest, AnEditCutByAKillIsCompletedOnTheNextOpening)
+{
+    int argc = 1;
+    char name[] = "diary_process_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    struct Case
+    {
+        const char* date; // of the edit, YYYYMMDD or "-"
+        int cut;          // bytes of the new record in the file when the writer dies
+    };
+    // After the flag and four digits: a new year before the old month and day. After the
+    // date and the alert: a new date before the old text. A blank date before old digits
+    // is no date at all.
+    const Case cases[] = {{"20250101", 5}, {"20250101", 10}, {"-", 5}, {"20250101", 30}};
+    QString error;
+    {
+        auto table = DbfTable::open(m_path, TableLayout::diary(), &error);
+        ASSERT_TRUE(table) << qPrintable(error);
+        for (int i = 0; i < int(std::size(cases)) + 1; ++i)
+            ASSERT_EQ(table->append({QDate(2024, 3, 7), false, QStringLiteral("Porada %1").arg(i)}, &error),
+                      i);
+    }
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(row);
+        const QString text = QStringLiteral("Nový text %1").arg(row).replace(u'ý', u'y');
+        QProcess writer;
+        writer.start(kWriter, {QStringLiteral("tear"), m_path, QString::number(row),
+                               QString::fromLatin1(c.date), text, QString::number(c.cut)});
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
+
+        auto table = DbfTable::open(m_path, TableLayout::diary(), &error);
+        ASSERT_TRUE(table) << qPrintable(error);
+        const QDate date = QDate::fromString(QString::fromLatin1(c.date), QStringLiteral("yyyyMMdd"));
+        EXPECT_EQ(read(*table, row), (Record{date, true, text}));
+        EXPECT_EQ(read(*table, row + 1),
+                  (Record{QDate(2024, 3, 7), false, QStringLiteral("Porada %1").arg(row + 1)}));
+        EXPECT_EQ(table->rowCount(), int(std::size(cases)) + 1);
+        // What other programs read: the record and nothing after the end mark.
+        EXPECT_EQ(readBytes(m_path).size(), 129 + 60 * table->rowCount() + 1);
+        DBFHandle dbf = DBFOpen(QFile::encodeName(m_path).constData(), "rb");
+        ASSERT_NE(dbf, nullptr);
+        EXPECT_EQ(QByteArray(DBFReadStringAttribute(dbf, row, 0)), QByteArray(c.date).replace('-', ""));
+        EXPECT_EQ(QByteArray(DBFReadStringAttribute(dbf, row, 2)).trimmed(), text.toLatin1());
+        DBFClose(dbf);
+    }
+}
+
 // Two writers append at the same time; neither overwrites a record of the other.
 TEST_F(DiaryProcessTest, TwoWritersAppendingAtOnceLoseNothing)
 {
