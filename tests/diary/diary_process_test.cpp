@@ -143,14 +143,14 @@ class DiaryProcessTest : public ::testing::Test
             ASSERT_EQ(actual, apply(Record(), *inFlight));
             m_model.append(actual);
             ++m_inFlightLanded;
-            m_uncountedAllowed = true;
+            ++m_uncounted;
         }
         if (headerCount(m_path) < quint32(table->rowCount()))
             ++m_uncountedSeen;
     }
 
-    // shapelib reads the records that the header counts: all of them, or all but an
-    // appended one whose count the killed writer did not get to write.
+    // shapelib reads the records that the header counts: all of them, or all but the
+    // appended ones whose count the killed writers did not get to write.
     void checkShapelib()
     {
         const QByteArray native = QFile::encodeName(m_path);
@@ -158,8 +158,9 @@ class DiaryProcessTest : public ::testing::Test
         ASSERT_NE(dbf, nullptr);
         const int count = DBFGetRecordCount(dbf);
         const int expected = int(m_model.size());
-        EXPECT_TRUE(count == expected || (m_uncountedAllowed && count == expected - 1))
-            << count << " records in shapelib, " << expected << " in the model";
+        EXPECT_TRUE(count <= expected && count >= expected - m_uncounted)
+            << count << " records in shapelib, " << expected << " in the model, " << m_uncounted
+            << " of them perhaps not yet counted";
         EXPECT_EQ(DBFGetFieldCount(dbf), 3);
         for (int row = 0; row < std::min(count, expected); ++row) {
             const Record& r = m_model.at(row);
@@ -189,7 +190,10 @@ class DiaryProcessTest : public ::testing::Test
     QTemporaryDir m_dir{scratchTemplate()};
     QString m_path;
     QVector<Record> m_model;
-    bool m_uncountedAllowed = false; // the last record may still be missing from the header's count
+    // Appended records that may still be missing from the header's count: one for each
+    // writer in a row that was killed after storing its record and before counting it (a
+    // writer takes in the records it finds uncounted and counts them with its own).
+    int m_uncounted = 0;
     int m_inFlightLanded = 0;
     int m_uncountedSeen = 0;
 };
@@ -201,8 +205,9 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 
+    // Seeds reach 2^32 - 1: read as an int, half of them would come back as 0.
     const unsigned seed = qEnvironmentVariableIsSet("ALMARIN_KILL_SEED")
-                              ? qEnvironmentVariableIntValue("ALMARIN_KILL_SEED")
+                              ? qgetenv("ALMARIN_KILL_SEED").toUInt()
                               : unsigned(std::random_device()());
     std::cout << "seed " << seed << " (set ALMARIN_KILL_SEED to repeat)\n";
     std::mt19937 random(seed);
@@ -237,7 +242,7 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
             ASSERT_TRUE(inFlight && inFlight->kind == op.kind) << line.toStdString();
             inFlight.reset();
             ++acknowledged;
-            m_uncountedAllowed = false; // every finished write brings the count up to date
+            m_uncounted = 0; // every finished write brings the count up to date
             if (op.kind == 'A') {
                 ASSERT_EQ(op.row, m_model.size()) << line.toStdString();
                 m_model.append(apply(Record(), op));
