@@ -312,6 +312,61 @@ bool checkRecord(const char* record, const QList<FieldInfo>& fields, int row, qi
     return true;
 }
 
+namespace {
+
+constexpr char kPendingEditMark[] = "ALMEDIT1";
+constexpr int kPendingEditMarkSize = 8;
+
+quint32 blockChecksum(const char* p, qint64 size)
+{
+    quint32 hash = 2166136261u; // FNV-1a
+    for (qint64 i = 0; i < size; ++i)
+        hash = (hash ^ quint8(p[i])) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+QByteArray pendingEditBlock(int row, const QByteArray& record)
+{
+    QByteArray block(1 + kPendingEditMarkSize + 8, '\0');
+    block[0] = kFileEnd;
+    std::copy(kPendingEditMark, kPendingEditMark + kPendingEditMarkSize, block.begin() + 1);
+    writeU32(block.data() + 1 + kPendingEditMarkSize, quint32(row));
+    writeU32(block.data() + 5 + kPendingEditMarkSize, quint32(record.size()));
+    block += record;
+    QByteArray sum(4, '\0');
+    writeU32(sum.data(), blockChecksum(block.constData(), block.size()));
+    return block + sum;
+}
+
+PendingEdit findPendingEdit(const QByteArray& bytes, qint64 start, const Header& header)
+{
+    const int recordLength = header.recordLength;
+    const qint64 size = 1 + kPendingEditMarkSize + 8 + qint64(recordLength) + 4;
+    if (bytes.size() < size || recordLength <= 0)
+        return {};
+    const char* block = bytes.constData() + bytes.size() - size;
+    const qint64 blockPos = start + bytes.size() - size;
+    if (blockPos < header.headerLength || (blockPos - header.headerLength) % recordLength != 0 ||
+        block[0] != kFileEnd ||
+        !std::equal(kPendingEditMark, kPendingEditMark + kPendingEditMarkSize, block + 1))
+        return {};
+    const char* numbers = block + 1 + kPendingEditMarkSize;
+    const qint64 rowsBefore = (blockPos - header.headerLength) / recordLength;
+    if (readU32(numbers + 4) != quint32(recordLength) ||
+        readU32(block + size - 4) != blockChecksum(block, size - 4) || qint64(readU32(numbers)) >= rowsBefore)
+        return {};
+    PendingEdit edit;
+    edit.row = int(readU32(numbers));
+    edit.record = QByteArray(numbers + 8, recordLength);
+    std::vector<qint32> days(size_t(header.fields.size()), kBlankDay);
+    if (edit.record.at(0) != kLiveFlag ||
+        !checkRecord(edit.record.constData(), header.fields, edit.row, days.data(), nullptr))
+        return {};
+    return edit;
+}
+
 } // namespace dbf
 
 using namespace dbf;

@@ -119,6 +119,24 @@ bool checkLayout(const Header& header, const TableLayout& layout, QString* fault
 // days of its D fields go into `days` (by field).
 bool checkRecord(const char* record, const QList<FieldInfo>& fields, int row, qint32* days, QString* fault);
 
+// An edit of a stored record goes first, whole and with a checksum, behind the file's end
+// mark; only then into the record itself. A kill can cut the write into the record at a
+// page boundary (a new date before an old text); whoever next reads the file under its
+// lock completes the record from this copy. Other programs read no further than the end
+// mark.
+QByteArray pendingEditBlock(int row, const QByteArray& record);
+
+struct PendingEdit
+{
+    int row = -1;
+    QByteArray record;
+};
+
+// A complete pending edit at the end of the file, or none (row -1). `bytes` are the last
+// bytes of the file, the first of them at `start`. Its row lies before the block, its
+// record is sound.
+PendingEdit findPendingEdit(const QByteArray& bytes, qint64 start, const Header& header);
+
 // How many records of `data` (starting at row `firstRow`) belong to the table: the first
 // `counted` must all be sound; after them every complete sound record is one that a
 // writer stored before it could count it, and the rest is a torn write. Each record that

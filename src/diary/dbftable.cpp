@@ -125,6 +125,11 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
         setError(error, path, QStringLiteral("jiný program změnil stavbu tabulky; otevřete ji znovu"));
         return false;
     }
+    // An edit that a killed writer left pending is completed before the records are checked.
+    const PendingEdit pending = findPendingEdit(data, 0, stored);
+    if (pending.row >= 0)
+        std::copy(pending.record.begin(), pending.record.end(),
+                  data.data() + stored.headerLength + qint64(pending.row) * stored.recordLength);
     const char* recordStart = data.constData() + stored.headerLength;
     const qint64 available = data.size() - stored.headerLength;
     // The records are checked and their dates indexed in one pass.
@@ -167,6 +172,9 @@ bool DbfTable::Impl::load(QFile& file, bool first, QString* error)
     if (!first)
         ++reloads;
     ++changes;
+    // Opened for writing, the file is locked: the record is written whole there too.
+    if (pending.row >= 0 && file.isWritable())
+        completePendingEdit(file, pending, nullptr);
     return true;
 }
 

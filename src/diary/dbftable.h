@@ -78,7 +78,9 @@ class RowRange
 // A dBASE III table (version 0x03, no memo) read whole into memory and written record by
 // record. Every write is on the disk before the call returns, and each write first reads
 // the header again under a file lock, so that records appended by another writer are
-// never overwritten. Deleted records stay in the file with their flag set.
+// never overwritten. An edited record is first stored whole behind the end mark, so that a
+// writer killed halfway through the record leaves it to be completed by the next opening.
+// Deleted records stay in the file with their flag set.
 class DbfTable
 {
   public:

@@ -69,6 +69,8 @@ struct DbfTable::Impl
     // The change is stored; the header's count or date is not: said in the error.
     void reportHeader(QFile& file, const QString& change, QString* error);
     void cutTornTail(QFile& file);
+    // Writes a pending edit that a killed writer left into its record and cuts it off.
+    bool completePendingEdit(QFile& file, const dbf::PendingEdit& pending, QString* error);
     bool load(QFile& file, bool first, QString* error);
     QString fail(const QString& fault) const { return dbf::tableError(path, fault); }
 };

@@ -151,9 +151,26 @@ bool DbfTable::Impl::writeIntoRecord(int row, const QByteArray& bytes, const QSt
         return false;
     const qint64 pos = header.headerLength + qint64(row) * header.recordLength;
     QString fault;
+    // A whole record goes behind the end mark first (a single byte cannot be cut); the
+    // caller cuts that copy off once the record is stored.
+    if (bytes.size() == header.recordLength && bytes.size() > 1) {
+        const qint64 end = header.headerLength + qint64(rows) * header.recordLength;
+        const QByteArray block = pendingEditBlock(row, bytes);
+        tailClean = false;
+        // The copy is found at the file's end, so nothing may stay behind it.
+        if (!writeAt(file, end, block, &fault) ||
+            (file.size() > end + block.size() && !resizeFile(file, end + block.size(), &fault)) ||
+            !platform::flushToDisk(file, &fault)) {
+            setError(error, path, failure.arg(fault));
+            cutTornTail(file);
+            return false;
+        }
+    }
     if (writeAt(file, pos, bytes, &fault) && platform::flushToDisk(file, &fault))
         return true;
     setError(error, path, failure.arg(fault));
+    // A failed edit is not completed later from its copy.
+    cutTornTail(file);
     // Some of the bytes may be in the file all the same (a flush that failed after the
     // write): memory takes what the file holds, so that a later write never undoes it.
     rereadRecord(file, row);
@@ -246,6 +263,11 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
                  QStringLiteral("soubor nelze přečíst (%1)").arg(platform::lastFileErrorText(file)));
         return false;
     }
+    // An edit that a killed writer left pending is completed before the records are read.
+    const PendingEdit pending = findPendingEdit(tail, known, header);
+    if (pending.row >= rows)
+        std::copy(pending.record.begin(), pending.record.end(),
+                  tail.data() + qint64(pending.row - rows) * header.recordLength);
     const qint64 counted = std::max<qint64>(0, qint64(now.storedCount) - rows);
     int added = 0;
     struct Entry
@@ -276,6 +298,28 @@ bool DbfTable::Impl::takeInNewRecords(QFile& file, QString* error)
             dateIndex[entry.field].insert(entry.day, entry.row);
         ++changes;
     }
+    if (pending.row < 0)
+        return true;
+    if (pending.row < rows - added) {
+        unindexRow(pending.row);
+        std::copy(pending.record.begin(), pending.record.end(),
+                  records.data() + qint64(pending.row) * header.recordLength);
+        indexRow(pending.row);
+        ++changes;
+    }
+    return completePendingEdit(file, pending, error);
+}
+
+bool DbfTable::Impl::completePendingEdit(QFile& file, const PendingEdit& pending, QString* error)
+{
+    const qint64 pos = header.headerLength + qint64(pending.row) * header.recordLength;
+    QString fault;
+    tailClean = false;
+    if (!writeAt(file, pos, pending.record, &fault) || !platform::flushToDisk(file, &fault)) {
+        setError(error, path, QStringLiteral("přerušenou změnu záznamu nelze dokončit (%1)").arg(fault));
+        return false;
+    }
+    cutTornTail(file);
     return true;
 }
 

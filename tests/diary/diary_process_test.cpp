@@ -143,14 +143,14 @@ class DiaryProcessTest : public ::testing::Test
             ASSERT_EQ(actual, apply(Record(), *inFlight));
             m_model.append(actual);
             ++m_inFlightLanded;
-            m_uncountedAllowed = true;
+            ++m_uncounted;
         }
         if (headerCount(m_path) < quint32(table->rowCount()))
             ++m_uncountedSeen;
     }
 
-    // shapelib reads the records that the header counts: all of them, or all but an
-    // appended one whose count the killed writer did not get to write.
+    // shapelib reads the records that the header counts: all of them, or all but the
+    // appended ones whose count the killed writers did not get to write.
     void checkShapelib()
     {
         const QByteArray native = QFile::encodeName(m_path);
@@ -158,8 +158,9 @@ class DiaryProcessTest : public ::testing::Test
         ASSERT_NE(dbf, nullptr);
         const int count = DBFGetRecordCount(dbf);
         const int expected = int(m_model.size());
-        EXPECT_TRUE(count == expected || (m_uncountedAllowed && count == expected - 1))
-            << count << " records in shapelib, " << expected << " in the model";
+        EXPECT_TRUE(count <= expected && count >= expected - m_uncounted)
+            << count << " records in shapelib, " << expected << " in the model, " << m_uncounted
+            << " of them perhaps not yet counted";
         EXPECT_EQ(DBFGetFieldCount(dbf), 3);
         for (int row = 0; row < std::min(count, expected); ++row) {
             const Record& r = m_model.at(row);
@@ -189,7 +190,10 @@ class DiaryProcessTest : public ::testing::Test
     QTemporaryDir m_dir{scratchTemplate()};
     QString m_path;
     QVector<Record> m_model;
-    bool m_uncountedAllowed = false; // the last record may still be missing from the header's count
+    // Appended records that may still be missing from the header's count: one for each
+    // writer in a row that was killed after storing its record and before counting it (a
+    // writer takes in the records it finds uncounted and counts them with its own).
+    int m_uncounted = 0;
     int m_inFlightLanded = 0;
     int m_uncountedSeen = 0;
 };
@@ -201,8 +205,9 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
 
+    // Seeds reach 2^32 - 1: read as an int, half of them would come back as 0.
     const unsigned seed = qEnvironmentVariableIsSet("ALMARIN_KILL_SEED")
-                              ? qEnvironmentVariableIntValue("ALMARIN_KILL_SEED")
+                              ? qgetenv("ALMARIN_KILL_SEED").toUInt()
                               : unsigned(std::random_device()());
     std::cout << "seed " << seed << " (set ALMARIN_KILL_SEED to repeat)\n";
     std::mt19937 random(seed);
@@ -237,7 +242,7 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
             ASSERT_TRUE(inFlight && inFlight->kind == op.kind) << line.toStdString();
             inFlight.reset();
             ++acknowledged;
-            m_uncountedAllowed = false; // every finished write brings the count up to date
+            m_uncounted = 0; // every finished write brings the count up to date
             if (op.kind == 'A') {
                 ASSERT_EQ(op.row, m_model.size()) << line.toStdString();
                 m_model.append(apply(Record(), op));
@@ -258,6 +263,60 @@ TEST_F(DiaryProcessTest, EveryReturnedChangeSurvivesAKillAtAnyMoment)
               << " times, an appended record "
               << "was not yet counted in the header " << m_uncountedSeen << " times\n";
     EXPECT_GT(acknowledged, kKills);
+}
+
+// A kill cuts the write of an edited record where the record crosses a page boundary: the
+// file then holds the start of the new record before the rest of the old one. Whoever
+// opens the table next finds the record whole, old or new, and so do other programs.
+TEST_F(DiaryProcessTest, AnEditCutByAKillIsCompletedOnTheNextOpening)
+{
+    int argc = 1;
+    char name[] = "diary_process_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    struct Case
+    {
+        const char* date; // of the edit, YYYYMMDD or "-"
+        int cut;          // bytes of the new record in the file when the writer dies
+    };
+    // After the flag and four digits: a new year before the old month and day. After the
+    // date and the alert: a new date before the old text. A blank date before old digits
+    // is no date at all.
+    const Case cases[] = {{"20250101", 5}, {"20250101", 10}, {"-", 5}, {"20250101", 30}};
+    QString error;
+    {
+        auto table = DbfTable::open(m_path, TableLayout::diary(), &error);
+        ASSERT_TRUE(table) << qPrintable(error);
+        for (int i = 0; i < int(std::size(cases)) + 1; ++i)
+            ASSERT_EQ(table->append({QDate(2024, 3, 7), false, QStringLiteral("Porada %1").arg(i)}, &error),
+                      i);
+    }
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE(row);
+        const QString text = QStringLiteral("Nový text %1").arg(row).replace(u'ý', u'y');
+        QProcess writer;
+        writer.start(kWriter, {QStringLiteral("tear"), m_path, QString::number(row),
+                               QString::fromLatin1(c.date), text, QString::number(c.cut)});
+        ASSERT_TRUE(writer.waitForFinished(10000));
+        ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << writer.readAllStandardOutput().toStdString();
+
+        auto table = DbfTable::open(m_path, TableLayout::diary(), &error);
+        ASSERT_TRUE(table) << qPrintable(error);
+        const QDate date = QDate::fromString(QString::fromLatin1(c.date), QStringLiteral("yyyyMMdd"));
+        EXPECT_EQ(read(*table, row), (Record{date, true, text}));
+        EXPECT_EQ(read(*table, row + 1),
+                  (Record{QDate(2024, 3, 7), false, QStringLiteral("Porada %1").arg(row + 1)}));
+        EXPECT_EQ(table->rowCount(), int(std::size(cases)) + 1);
+        // What other programs read: the record and nothing after the end mark.
+        EXPECT_EQ(readBytes(m_path).size(), 129 + 60 * table->rowCount() + 1);
+        DBFHandle dbf = DBFOpen(QFile::encodeName(m_path).constData(), "rb");
+        ASSERT_NE(dbf, nullptr);
+        EXPECT_EQ(QByteArray(DBFReadStringAttribute(dbf, row, 0)), QByteArray(c.date).replace('-', ""));
+        EXPECT_EQ(QByteArray(DBFReadStringAttribute(dbf, row, 2)).trimmed(), text.toLatin1());
+        DBFClose(dbf);
+    }
 }
 
 // Two writers append at the same time; neither overwrites a record of the other.

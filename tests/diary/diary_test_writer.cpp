@@ -9,16 +9,23 @@
 //       runs until killed
 //   diary_test_writer append <table> <tag> <count>
 //       appends <count> records whose text is "<tag> <n>", then ends
+//   diary_test_writer tear <table> <row> <date YYYYMMDD or -> <ASCII text> <bytes>
+//       edits the row and dies by SIGKILL after the first <bytes> of the new record are
+//       in the record, as a kill does when the record spans a page boundary
 //
 // Line fields are separated by "|": operation, row ("-" for a new record), date
 // (YYYYMMDD or "-"), alert (T, F or "-"), text.
 
 #include "diary/dbftable.h"
+#include "platform/filesync.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <csignal>
 #include <cstdio>
 #include <random>
+#include <unistd.h>
 
 using namespace almarin;
 
@@ -49,6 +56,36 @@ int fail(const QString& error)
     return 2;
 }
 
+// The edit's write into the record stops after `cut` bytes: the process is killed there.
+int tear(DbfTable& table, const QStringList& args)
+{
+    const int row = args.at(3).toInt();
+    const QDate date =
+        args.at(4) == u"-" ? QDate() : QDate::fromString(args.at(4), QStringLiteral("yyyyMMdd"));
+    const QString text = args.at(5);
+    const int cut = args.at(6).toInt();
+    const QByteArray record =
+        ' ' + (date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, ' ')) +
+        'T' + text.toLatin1().leftJustified(table.fields().at(2).length, ' ');
+    // The diary's fields and their widths fix where the record lies.
+    const qint64 headerLength = 32 + 32 * table.fields().size() + 1;
+    const qint64 pos = headerLength + qint64(row) * record.size();
+    const QString path = table.path();
+    platform::setFileFaultHook([=](platform::FileOperation op, const QString&, qint64 at) {
+        if (op == platform::FileOperation::Write && at == pos) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite) &&
+                ::pwrite(file.handle(), record.constData(), size_t(cut), pos) == cut)
+                std::raise(SIGKILL); // the lock goes with the process
+        }
+        return 0;
+    });
+    QString error;
+    if (!table.update(row, {date, true, text}, &error))
+        return fail(error);
+    return fail(QStringLiteral("the record was never written"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +105,8 @@ int main(int argc, char** argv)
     }
     if (args.size() < 4)
         return fail(QStringLiteral("too few arguments"));
+    if (args.at(1) == QLatin1String("tear") && args.size() >= 7)
+        return tear(*table, args);
 
     if (args.at(1) == QLatin1String("append") && args.size() >= 5) {
         const int count = args.at(4).toInt();
