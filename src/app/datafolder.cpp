@@ -109,9 +109,11 @@ bool SupplyFirstTables(const QString& shippedFolder, QString* error)
         return fail(error, QStringLiteral("Nenalezeny výchozí tabulky (%1).").arg(kDiaryFileName));
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
-    for (const QString& name : {kDiaryFileName, kNameDayFileName}) {
+    for (const QString& name : {kDiaryFileName, kNameDayFileName, kHelpFileName}) {
         const QString target = DataFilePath(folder, name);
-        if (QFileInfo::exists(target))
+        // The guide is welcome but not needed for the diary to run.
+        const bool optional = name == kHelpFileName;
+        if (QFileInfo::exists(target) || (optional && !QFileInfo::exists(DataFilePath(shippedFolder, name))))
             continue;
         if (!copyWithoutOverwrite(DataFilePath(shippedFolder, name), target, error))
             return false;

@@ -6,6 +6,8 @@ namespace almarin {
 
 inline const QString kDiaryFileName = QStringLiteral("Deník.dbf");
 inline const QString kNameDayFileName = QStringLiteral("Svákty.dbf");
+// The user's guide in HTML, shipped beside the tables outside Windows.
+inline const QString kHelpFileName = QStringLiteral("nápověda.html");
 
 // The data folder from the settings store ("Zaznamy"). On Windows its default is the
 // stored default; elsewhere the default is the diary's folder in the user's data folder

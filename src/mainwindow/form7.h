@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -170,6 +171,7 @@ class Form7 : public QMainWindow
     int toolTipDotPosition = 0;     // first "." of the calendar tool tip (1-based, 0 = none)
     QString cornerCode;             // the last corner entered
     QColor colourDialogColour;      // initial colour of the colour dialog
+    QString programPath;            // the program being started from a menu
 
     // What ending the program does once the window has closed (the application quits).
     std::function<void()> endProgram;
@@ -232,6 +234,31 @@ class Form7 : public QMainWindow
     void mnuObrazek2_Click();
     void mnuOrvanel_Click();
     void mnuUpdate_Click();
+
+    // The launch rows of the menu "&Orvanel" and the help (form7_launches.cpp).
+    void mnuCyferon_Click();
+    void mnuVelunka_Click();
+    void mnuLhutomerap_Click();
+    void mnuMerinka_Click();
+    void mnuListara_Click();
+    void mnuSmenar_Click();
+    void mnuDalsi_Click();
+    void mnuTelefon_Click();
+    void mnuNotepad_Click();
+    void mnuCalc_Click();
+    void mnuWeb_Click();
+    void mnuNapoveda_Click();
+    // The spreadsheet hand-over and its twin in the popup menu.
+    void mnuExcel_Click();
+    void mnuExport_Click();
+    // Locate flows: the user points at a program that did not start.
+    void SemCyferon();
+    void SemVelunka();
+    void SemLhutomer();
+    void SemMerinka();
+    void SemListara();
+    void SemSmenar();
+    void SemExcel();
 
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
@@ -301,6 +328,12 @@ class Form7 : public QMainWindow
     void placeBackgroundPicture();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
+    // Launches.
+    void connectLaunchMenus();
+    bool handOverToSpreadsheet(const QString& program);
+    QString handedOverTablePath() const;
+    void takeInSpreadsheetEdits();
+
     bool m_filling = false;                 // the editors are being filled from the record
     bool m_sliderByProgram = false;         // the slider is being set, not dragged
     bool m_timer2ErrorShown = false;        // a clock failure has been reported and lasts
@@ -319,6 +352,9 @@ class Form7 : public QMainWindow
     QString m_clockFormat;          // the clock text below: its format, the second it shows
     int m_clockSecond = -1;         // (seconds since midnight) and the text itself
     QString m_clockText;
+    // After a hand-over that left the diary open: the table's modification time as last
+    // seen, so that what the spreadsheet writes is taken in at the next activation.
+    std::optional<QDateTime> m_handedOverStamp;
 };
 
 } // namespace almarin

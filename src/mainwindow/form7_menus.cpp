@@ -224,6 +224,7 @@ void Form7::connectMenus()
     onTrigger(Sys, &Form7::Sys_Click);
     // The sign-in item keeps its mark until the sign-in window takes it over.
     connect(Uhu, &QAction::triggered, this, [this] { Uhu->setChecked(!Uhu->isChecked()); });
+    connectLaunchMenus();
 }
 
 void Form7::mnuDotaz_Click()

@@ -154,9 +154,8 @@ TEST_F(MenusTest, CaptionsAndShortcuts)
 TEST_F(MenusTest, ItemsOfLaterWindowsDoNothing)
 {
     Form7& w = open();
-    for (QAction* item :
-         {w.Hledat, w.mnuTabS, w.mnuWeek, w.Písmo, w.Tormd, w.Kal, w.Ostatní, w.mnuIkony, w.Novuz, w.Uhu,
-          w.mnuTabulkaS, w.mnuSetting, w.mnuTistD, w.mnuExport, w.mnuCyferon, w.mnuCalc})
+    for (QAction* item : {w.Hledat, w.mnuTabS, w.mnuWeek, w.Písmo, w.Tormd, w.Kal, w.Ostatní, w.mnuIkony,
+                          w.Novuz, w.Uhu, w.mnuTabulkaS, w.mnuSetting, w.mnuTistD})
         item->trigger();
     EXPECT_FALSE(w.Uhu->isChecked());
     EXPECT_TRUE(messages().empty());
