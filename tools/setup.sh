@@ -12,6 +12,8 @@ packages=(
   xdg-utils
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
+  fonts-liberation2
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

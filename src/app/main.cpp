@@ -1,4 +1,6 @@
+#include "app/qttranslation.h"
 #include "app/startup.h"
+#include "settings/fontsubstitutes.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -11,6 +13,8 @@ int main(int argc, char** argv)
     // names; any locale the user did choose is kept.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    almarin::InstallQtCzechTranslation();
+    almarin::RegisterFontSubstitutes();
     int result = 1;
     if (almarin::Main())
         result = QApplication::exec();

@@ -313,6 +313,27 @@ std::optional<double> parseNumber(const QString& text)
 
 } // namespace
 
+namespace {
+
+SettingsWatcher& settingsWatcher()
+{
+    static SettingsWatcher watcher;
+    return watcher;
+}
+
+bool watcherAllows(const SettingChange& change)
+{
+    const SettingsWatcher& watcher = settingsWatcher();
+    return !watcher || watcher(change);
+}
+
+} // namespace
+
+SettingsWatcher watchSettings(SettingsWatcher watcher)
+{
+    return std::exchange(settingsWatcher(), std::move(watcher));
+}
+
 void useSettingsFile(const QString& iniPath)
 {
     overridePath() = iniPath;
@@ -350,6 +371,8 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
 {
     if (!isUsableName(section, key))
         return false;
+    if (!watcherAllows({false, section, key, value}))
+        return false;
     reopenStores();
     const auto store = openStore(app);
     if (isFileStore(*store) && !prepareStoreFile(store->fileName()))
@@ -384,6 +407,7 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
     const QString path = storedKeyPath(*store, section, key);
     if (path.isEmpty())
         return;
+    watcherAllows({true, section, key, QString()});
     store->remove(path);
     commit(*store);
 }

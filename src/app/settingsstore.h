@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace almarin {
@@ -20,6 +21,20 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 // Tests and tools point the store at a file of their own; an empty path returns to the
 // user's store.
 void useSettingsFile(const QString& iniPath);
+
+// A change about to be made to the store: a save (with its value) or the delete of a key
+// that is present.
+struct SettingChange
+{
+    bool deleted = false;
+    QString section;
+    QString key;
+    QString value;
+};
+// Tests watch the store's changes in their order; a save that the watcher refuses fails
+// and leaves the store unchanged. Returns the watcher it replaces (none by default).
+using SettingsWatcher = std::function<bool(const SettingChange&)>;
+SettingsWatcher watchSettings(SettingsWatcher watcher);
 
 // Conversions of stored texts, as the readers need them. No value when the text does
 // not convert; the caller decides what that means.

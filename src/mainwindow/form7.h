@@ -280,6 +280,28 @@ class Form7 : public QMainWindow
     // The character counter of the record text ("Znak: 3/12 z 50").
     QString characterCounter() const;
 
+    // ---- appearance, changed by the settings dialog -------------------------------------
+    // The background of the calendar, the window, its frames and the alert box.
+    void applyBackgroundColour(const QColor& colour);
+    // The caption: "Almarin  -  Dnes je: " + today in the format, or "Almarin" alone.
+    void applyCaption(bool withDate, const QString& format);
+    // The record frame's caption for the selected date in the format.
+    void applyFrameCaption(const QString& format);
+    QString frameCaptionIn(const QString& format) const;
+    // The clock panel shows the time in the format or is emptied; the clock item's check
+    // mark follows.
+    void applyClock(bool shown, const QString& format);
+    // The fixed window size follows a change of fonts.
+    void refitAfterFontChange();
+
+    // The settings items: the settings dialog on their tab, modal.
+    void Kal_Click();
+    void mnuSetting_Click();
+    void mnuIkony_Click();
+    void Ostatní_Click();
+    void Tormd_Click();
+    void Písmo_Click();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

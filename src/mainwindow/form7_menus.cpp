@@ -222,6 +222,12 @@ void Form7::connectMenus()
     onTrigger(Cesty, &Form7::Cesty_Click);
     onTrigger(Inf, &Form7::Inf_Click);
     onTrigger(Sys, &Form7::Sys_Click);
+    onTrigger(Kal, &Form7::Kal_Click);
+    onTrigger(mnuSetting, &Form7::mnuSetting_Click);
+    onTrigger(mnuIkony, &Form7::mnuIkony_Click);
+    onTrigger(Ostatní, &Form7::Ostatní_Click);
+    onTrigger(Tormd, &Form7::Tormd_Click);
+    onTrigger(Písmo, &Form7::Písmo_Click);
     // The sign-in item keeps its mark until the sign-in window takes it over.
     connect(Uhu, &QAction::triggered, this, [this] { Uhu->setChecked(!Uhu->isChecked()); });
     connectLaunchMenus();

@@ -26,12 +26,7 @@ void Form7::setSelectedDate(const QDate& date)
 QString Form7::frameCaption() const
 {
     // The format is read afresh, so that a change in the settings dialog shows at once.
-    const QDate date = selectedDate();
-    QString caption = QStringLiteral("Záznam pro den: ") + FormatDate(date, keys::DateFormat.read());
-    const std::optional<QDate> shown = DateFromText(txtFields[0]->text(), platform::clock().today());
-    if (!shown || *shown != date)
-        caption += QStringLiteral(" Nenalezen.");
-    return caption;
+    return frameCaptionIn(keys::DateFormat.read());
 }
 
 void Form7::Command1_Click()

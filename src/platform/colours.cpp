@@ -15,18 +15,21 @@ struct SystemColour
 };
 
 // The desktop's system colours by index, each with the palette colour that plays the
-// same part in a Qt window.
+// same part in a Qt window. Colours that the desktop keeps apart take different roles
+// where Qt has them: the window's background and text are the Base and Text of its
+// editors (not the Window and WindowText of menus), the title bar is the Dark role with
+// BrightText on it (not the selection's Highlight).
 constexpr std::array<SystemColour, 31> kSystemColours{{
     {QPalette::Active, QPalette::Button},            // 0 scroll bar
     {QPalette::Active, QPalette::Dark},              // 1 desktop
-    {QPalette::Active, QPalette::Highlight},         // 2 active caption
+    {QPalette::Active, QPalette::Dark},              // 2 active caption
     {QPalette::Active, QPalette::Mid},               // 3 inactive caption
     {QPalette::Active, QPalette::Window},            // 4 menu
-    {QPalette::Active, QPalette::Window},            // 5 window
+    {QPalette::Active, QPalette::Base},              // 5 window background
     {QPalette::Active, QPalette::Shadow},            // 6 window frame
     {QPalette::Active, QPalette::WindowText},        // 7 menu text
-    {QPalette::Active, QPalette::WindowText},        // 8 window text
-    {QPalette::Active, QPalette::HighlightedText},   // 9 caption text
+    {QPalette::Active, QPalette::Text},              // 8 window text
+    {QPalette::Active, QPalette::BrightText},        // 9 caption text
     {QPalette::Active, QPalette::Button},            // 10 active border
     {QPalette::Active, QPalette::Button},            // 11 inactive border
     {QPalette::Active, QPalette::Dark},              // 12 application workspace
@@ -36,7 +39,7 @@ constexpr std::array<SystemColour, 31> kSystemColours{{
     {QPalette::Active, QPalette::Dark},              // 16 button shadow
     {QPalette::Disabled, QPalette::WindowText},      // 17 grey text
     {QPalette::Active, QPalette::ButtonText},        // 18 button text
-    {QPalette::Inactive, QPalette::HighlightedText}, // 19 inactive caption text
+    {QPalette::Disabled, QPalette::Text},            // 19 inactive caption text
     {QPalette::Active, QPalette::Light},             // 20 button highlight
     {QPalette::Active, QPalette::Shadow},            // 21 3D dark shadow
     {QPalette::Active, QPalette::Midlight},          // 22 3D light

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QSet>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace almarin::platform;
@@ -22,6 +24,16 @@ class DistinctPalette : public ::testing::Test
         palette.setColor(QPalette::WindowText, QColor(100, 110, 120));
         palette.setColor(QPalette::Highlight, QColor(130, 140, 150));
         palette.setColor(QPalette::ToolTipBase, QColor(160, 170, 180));
+        palette.setColor(QPalette::Base, QColor(190, 200, 210));
+        palette.setColor(QPalette::Text, QColor(220, 230, 240));
+        palette.setColor(QPalette::Dark, QColor(15, 25, 35));
+        palette.setColor(QPalette::BrightText, QColor(45, 55, 65));
+        palette.setColor(QPalette::HighlightedText, QColor(75, 85, 95));
+        palette.setColor(QPalette::Midlight, QColor(105, 115, 125));
+        palette.setColor(QPalette::ToolTipText, QColor(135, 145, 155));
+        palette.setColor(QPalette::Shadow, QColor(165, 175, 185));
+        palette.setColor(QPalette::Mid, QColor(195, 205, 215));
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(225, 235, 245));
         QGuiApplication::setPalette(palette);
     }
     void TearDown() override { QGuiApplication::setPalette(m_saved); }
@@ -44,8 +56,10 @@ TEST_F(DistinctPalette, StoredNumbersGiveTheirColours)
         {0x00000000, QColor(0, 0, 0)},       {0x00FFFFFF, QColor(255, 255, 255)},
         {0x8000000F, QColor(10, 20, 30)},    // button face
         {0x80000012, QColor(40, 50, 60)},    // button text
-        {0x80000005, QColor(70, 80, 90)},    // window
-        {0x80000008, QColor(100, 110, 120)}, // window text
+        {0x80000004, QColor(70, 80, 90)},    // menu
+        {0x80000007, QColor(100, 110, 120)}, // menu text
+        {0x80000005, QColor(190, 200, 210)}, // window background
+        {0x80000008, QColor(220, 230, 240)}, // window text
         {0x8000000D, QColor(130, 140, 150)}, // highlight
         {0x80000018, QColor(160, 170, 180)}, // tool-tip background
     };
@@ -53,6 +67,18 @@ TEST_F(DistinctPalette, StoredNumbersGiveTheirColours)
         const QColor colour = colourFromValue(qint32(c.value));
         EXPECT_EQ(colour, c.expected) << std::hex << c.value;
     }
+}
+
+// The sixteen colours of the system-colour window name sixteen different things on the
+// desktop; with a palette whose roles all differ they show sixteen different colours.
+TEST_F(DistinctPalette, TheSystemColourWindowsColoursStayApart)
+{
+    const int indices[] = {0x04, 0x16, 0x18, 0x17, 0x0F, 0x12, 0x07, 0x08,
+                           0x0D, 0x0E, 0x13, 0x02, 0x15, 0x09, 0x03, 0x05};
+    QSet<QRgb> seen;
+    for (const int index : indices)
+        seen.insert(colourFromValue(systemColourValue(index)).rgb());
+    EXPECT_EQ(seen.size(), qsizetype(std::size(indices)));
 }
 
 TEST_F(DistinctPalette, EverySystemIndexGivesAValidColour)
