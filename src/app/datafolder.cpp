@@ -109,10 +109,10 @@ bool SupplyFirstTables(const QString& shippedFolder, QString* error)
         return fail(error, QStringLiteral("Nenalezeny výchozí tabulky (%1).").arg(kDiaryFileName));
     if (!QDir().mkpath(folder))
         return fail(error, QStringLiteral("Nelze vytvořit složku %1").arg(QDir::toNativeSeparators(folder)));
-    for (const QString& name : {kDiaryFileName, kNameDayFileName, kHelpFileName}) {
+    for (const QString& name : {kDiaryFileName, kNameDayFileName, kSearchClipFileName, kHelpFileName}) {
         const QString target = DataFilePath(folder, name);
-        // The guide is welcome but not needed for the diary to run.
-        const bool optional = name == kHelpFileName;
+        // The guide and the search clip are welcome but not needed for the diary to run.
+        const bool optional = name == kHelpFileName || name == kSearchClipFileName;
         if (QFileInfo::exists(target) || (optional && !QFileInfo::exists(DataFilePath(shippedFolder, name))))
             continue;
         if (!copyWithoutOverwrite(DataFilePath(shippedFolder, name), target, error))

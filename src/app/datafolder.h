@@ -6,6 +6,7 @@ namespace almarin {
 
 inline const QString kDiaryFileName = QStringLiteral("Deník.dbf");
 inline const QString kNameDayFileName = QStringLiteral("Svákty.dbf");
+inline const QString kSearchClipFileName = QStringLiteral("Search.avi");
 // The user's guide in HTML, shipped beside the tables outside Windows.
 inline const QString kHelpFileName = QStringLiteral("nápověda.html");
 

@@ -104,6 +104,24 @@ QString codePageName(CodePage page)
     return QStringLiteral("CP1250");
 }
 
+const char16_t* characterTable(CodePage page, bool lowerCase)
+{
+    if (!lowerCase)
+        return byteTable(page).data();
+    static const std::array<ByteTable, 5> lowered = [] {
+        std::array<ByteTable, 5> tables{};
+        for (int p = 0; p < 5; ++p) {
+            const ByteTable& plain = byteTable(static_cast<CodePage>(p));
+            for (int b = 0; b < 256; ++b) {
+                const QString lower = QString(QChar(plain[b])).toLower();
+                tables[p][b] = lower.size() == 1 ? lower.at(0).unicode() : plain[b];
+            }
+        }
+        return tables;
+    }();
+    return lowered[static_cast<int>(page)].data();
+}
+
 QString decodeText(CodePage page, const char* data, int length)
 {
     const char16_t* table = byteTable(page).data();

@@ -15,6 +15,10 @@ CodePage codePageForLanguageDriver(quint8 languageDriver);
 QString codePageName(CodePage page);
 
 QString decodeText(CodePage page, const char* data, int length);
+// The 256 characters of a code page's bytes; with `lowerCase` each lower-cased as
+// QString::toLower() does (a character whose lower case is not one character keeps it).
+// For decoding many texts without making a QString of each.
+const char16_t* characterTable(CodePage page, bool lowerCase = false);
 // Encodes a text byte for byte. Returns false when a character has no byte in the
 // code page; `badIndex` then tells which.
 bool encodeText(CodePage page, QStringView text, QByteArray* out, int* badIndex = nullptr);

@@ -1103,6 +1103,25 @@ QVariant DbfTable::value(int row, int field) const
     return {};
 }
 
+const char* DbfTable::textBytes(int row, int field, int* length) const
+{
+    if (!d->validRow(row) || field < 0 || field >= d->header.fields.size() ||
+        d->header.fields.at(field).type != FieldType::Character)
+        return nullptr;
+    const FieldInfo& info = d->header.fields.at(field);
+    const char* p = d->recordData(row) + 1 + info.offset;
+    int kept = info.length;
+    while (kept > 0 && (p[kept - 1] == ' ' || p[kept - 1] == '\0'))
+        --kept;
+    *length = kept;
+    return p;
+}
+
+CodePage DbfTable::codePage() const
+{
+    return d->header.codePage;
+}
+
 QVector<QVariant> DbfTable::record(int row) const
 {
     QVector<QVariant> values;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diary/codepages.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -101,6 +103,10 @@ class DbfTable
     bool isDeleted(int row) const;
     QVariant value(int row, int field) const;
     QVector<QVariant> record(int row) const;
+    // A C field's bytes as stored, without trailing blanks, in codePage(): for reading many
+    // records without making a value of each. Null for another field or an invalid row.
+    const char* textBytes(int row, int field, int* length) const;
+    CodePage codePage() const;
 
     // Checks a value against its field: the type, and a text that fits the field's width
     // in the table's code page.

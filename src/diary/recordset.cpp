@@ -389,6 +389,66 @@ QVariant RecordSet::value(const QString& fieldName) const
     return value(fieldIndex(fieldName));
 }
 
+QVariant RecordSet::valueAt(int position, int field) const
+{
+    d->sync();
+    if (position < 0 || position >= d->rows.size() || field < 0 || field >= fieldCount())
+        return {};
+    const int row = d->rows.at(position);
+    if (d->editing && !d->pendingNew && d->state == Impl::State::OnRecord && d->row == row)
+        return d->buffer.at(field);
+    return d->table->value(row, field);
+}
+
+int RecordSet::findText(int field, const QString& text, bool lowerCase, int from) const
+{
+    d->sync();
+    if (field < 0 || field >= fieldCount() || d->table->fields().at(field).type != FieldType::Character)
+        return -1;
+    const QString wanted = lowerCase ? text.toLower() : text;
+    const char16_t* characters = characterTable(d->table->codePage(), lowerCase);
+    const int editedRow = d->editing && !d->pendingNew && d->state == Impl::State::OnRecord ? d->row : -1;
+    QString buffer;
+    for (int position = std::max(from, 0); position < d->rows.size(); ++position) {
+        const int row = d->rows.at(position);
+        if (row == editedRow) {
+            const QString edited = d->buffer.at(field).toString();
+            if ((lowerCase ? edited.toLower() : edited).contains(wanted))
+                return position;
+            continue;
+        }
+        int length = 0;
+        const auto* bytes = reinterpret_cast<const uchar*>(d->table->textBytes(row, field, &length));
+        if (!bytes)
+            continue;
+        buffer.resize(length);
+        char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+        for (int i = 0; i < length; ++i)
+            out[i] = characters[bytes[i]];
+        if (QStringView(buffer).contains(QStringView(wanted)))
+            return position;
+    }
+    return -1;
+}
+
+int RecordSet::nextPosition() const
+{
+    d->sync();
+    if (d->pendingNew)
+        return d->rows.size();
+    switch (d->state) {
+    case Impl::State::Bof:
+        return 0;
+    case Impl::State::OnRecord:
+        return d->pos + 1;
+    case Impl::State::Gone:
+        return d->pos;
+    case Impl::State::Eof:
+        break;
+    }
+    return d->rows.size();
+}
+
 bool RecordSet::setValue(int field, const QVariant& value)
 {
     if (!hasCurrent()) {

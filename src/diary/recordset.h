@@ -52,6 +52,18 @@ class RecordSet : public QObject
     // The current record's values, pending edits included. Invalid without a current record.
     QVariant value(int field) const;
     QVariant value(const QString& fieldName) const;
+    // A visible record's value read by its position, without moving the cursor (the
+    // current record's unsaved edits included). Invalid outside the stored records.
+    QVariant valueAt(int position, int field) const;
+    // Where moveNext() would go from here: the position after the current record, the
+    // one that followed a deleted current record, 0 before the first; recordCount()
+    // past the end or while a new record is pending.
+    int nextPosition() const;
+    // The position of the first visible record from `from` on whose C field `field` holds
+    // `text` as plain text, with both sides lower-cased first when `lowerCase`; -1 when
+    // none does. The records are read in place, decoded into one reused buffer; the
+    // cursor does not move. The current record's unsaved edit is what is searched.
+    int findText(int field, const QString& text, bool lowerCase, int from) const;
     // Puts a value into the current record's buffer. A value that the field cannot hold
     // (another type, a text longer than the field or with a letter outside the table's
     // code page) is refused: false, lastError() says why, the buffer stays as it was.

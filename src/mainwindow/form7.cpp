@@ -88,6 +88,7 @@ Form7::Form7(QWidget* parent) : QMainWindow(parent)
     createLayout();
     createMenus();
     connectMenus();
+    connectSearchAndWeek();
     connectControls();
     runCreationSteps();
     openDiary(std::move(diary));

@@ -259,6 +259,8 @@ class Form7 : public QMainWindow
     void SemListara();
     void SemSmenar();
     void SemExcel();
+    void Hledat_Click();  // the search dialog, modeless
+    void mnuWeek_Click(); // the week calendar, modal
 
     void StatusBar1_PanelClick(int panel);
     void StatusBar1_PanelDblClick(int panel);
@@ -315,6 +317,7 @@ class Form7 : public QMainWindow
     void createMenus();
     void createPopupMenus();
     void connectMenus();
+    void connectSearchAndWeek();
     void connectControls();
     void runCreationSteps();
     void openDiary(std::future<OpenedTable> ahead);

@@ -11,10 +11,12 @@
 #include "mainwindow/launches.h"
 #include "platform/services.h"
 #include "settings/fset.h"
+#include "tables/finddial.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -380,16 +382,33 @@ void FTool::openSettings(int tab, toolbarhooks::FontChoice font)
         toolbarhooks::showSettingsPage(tab, font);
         return;
     }
-    // Until the settings dialog's pages are connected, the dialog opens as it is.
-    FSet& settings = WindowRegistry::instance().get<FSet>();
-    settings.show();
-    settings.raise();
+    const FSet::FontChoice choice = font == toolbarhooks::FontChoice::Diary   ? FSet::FontChoice::Diary
+                                    : font == toolbarhooks::FontChoice::Other ? FSet::FontChoice::Other
+                                                                              : FSet::FontChoice::Keep;
+    FSet::openModeless(tab, choice);
 }
 
 void FTool::openSearch(toolbarhooks::SearchScope scope)
 {
-    if (toolbarhooks::showSearch)
+    if (toolbarhooks::showSearch) {
         toolbarhooks::showSearch(scope);
+        return;
+    }
+    Form7* main = mainWindow();
+    if (!main)
+        return;
+    // The plain button keeps the scope the dialog shows; a new dialog starts on the date.
+    Finddial::Scope chosen = Finddial::Scope::Date;
+    if (scope == toolbarhooks::SearchScope::Record)
+        chosen = Finddial::Scope::Record;
+    else if (scope == toolbarhooks::SearchScope::NameDay)
+        chosen = Finddial::Scope::NameDay;
+    else if (const Finddial* shown = WindowRegistry::instance().find<Finddial>();
+             shown && scope == toolbarhooks::SearchScope::AsLeft)
+        chosen = shown->Option2->isChecked()   ? Finddial::Scope::Record
+                 : shown->Option3->isChecked() ? Finddial::Scope::NameDay
+                                               : Finddial::Scope::Date;
+    ShowSearchDialogModal(*main, chosen);
 }
 
 } // namespace almarin

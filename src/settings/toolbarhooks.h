@@ -4,8 +4,8 @@
 
 namespace almarin::toolbarhooks {
 
-// The windows that the toolbar opens but that live in other parts of the program are
-// reached through these hooks; start-up connects them to the windows themselves.
+// The toolbar opens the search dialog and the settings dialog itself; a test (or a
+// caller that wants something else) sets these to take those openings over.
 
 // Which search the search dialog opens with.
 enum class SearchScope { AsLeft, Date, Record, NameDay };

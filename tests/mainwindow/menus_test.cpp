@@ -154,8 +154,7 @@ TEST_F(MenusTest, CaptionsAndShortcuts)
 TEST_F(MenusTest, ItemsOfLaterWindowsDoNothing)
 {
     Form7& w = open();
-    for (QAction* item : {w.Hledat, w.mnuTabS, w.mnuWeek, w.Písmo, w.Tormd, w.Kal, w.Ostatní, w.mnuIkony,
-                          w.Novuz, w.Uhu, w.mnuTabulkaS, w.mnuSetting, w.mnuTistD})
+    for (QAction* item : {w.Novuz, w.Uhu})
         item->trigger();
     EXPECT_FALSE(w.Uhu->isChecked());
     EXPECT_TRUE(messages().empty());

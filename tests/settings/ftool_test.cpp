@@ -7,10 +7,16 @@
 #include "settings/fset.h"
 #include "settings/ftool.h"
 #include "settings/toolbarhooks.h"
+#include "tables/finddial.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 namespace almarin::testing {
 namespace {
@@ -26,6 +32,10 @@ class FToolTest : public Form7Test
         createDiary({{QDate(2026, 3, 17), QStringLiteral("první"), false},
                      {QDate(2026, 3, 18), QStringLiteral("druhý"), false},
                      {QDate(2026, 3, 19), QStringLiteral("třetí"), false}});
+        // The search dialog reads the shipped name-day table and clip of the data folder.
+        for (const char* name : {"Svákty.dbf", "Search.avi"})
+            QFile::copy(QStringLiteral(ALMARIN_SOURCE_DIR "/data/") + QString::fromUtf8(name),
+                        folder() + QLatin1Char('/') + QString::fromUtf8(name));
         toolbarhooks::showSearch = [this](SearchScope scope) { searches.push_back(scope); };
         toolbarhooks::showSettingsPage = [this](int tab, FontChoice font) { pages.push_back({tab, font}); };
     }
@@ -342,15 +352,74 @@ TEST_F(FToolTest, KeysOfTheToolTipsWorkInTheToolbarWindow)
     EXPECT_EQ(platform.launcher().started.size(), 1u);
 }
 
-TEST_F(FToolTest, WithoutTheSettingsHookTheSettingsDialogStillOpens)
+TEST_F(FToolTest, SettingsPagesOpenTheSettingsDialogModelessOnTheirTab)
 {
     toolbarhooks::showSettingsPage = nullptr;
     openMain();
-    tool().menuItem(QStringLiteral("kaledn"))->trigger();
-    FSet* settings = WindowRegistry::instance().find<FSet>();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_TRUE(settings->isVisible());
-    EXPECT_FALSE(settings->isModal());
+    const struct
+    {
+        const char* key;
+        int tab;
+    } cases[] = {{"kaledn", 0},     {"Ikona", 1}, {"ostatni", 2},
+                 {"Mojefunkce", 3}, {"Dat", 4},   {"Pismoedit", 5}};
+    for (const auto& c : cases) {
+        tool().menuItem(QString::fromUtf8(c.key))->trigger();
+        FSet* settings = WindowRegistry::instance().find<FSet>();
+        ASSERT_NE(settings, nullptr) << c.key;
+        EXPECT_TRUE(settings->isVisible()) << c.key;
+        EXPECT_FALSE(settings->isModal()) << c.key;
+        EXPECT_EQ(settings->SSTab1->currentIndex(), c.tab) << c.key;
+    }
+    EXPECT_TRUE(WindowRegistry::instance().find<FSet>()->Option8->isChecked());
+    // The font is chosen when the dialog opens afresh.
+    WindowRegistry::instance().unload<FSet>();
+    tool().menuItem(QStringLiteral("Pismoostatni"))->trigger();
+    EXPECT_TRUE(WindowRegistry::instance().find<FSet>()->Option9->isChecked());
+}
+
+// Runs `check` on the search dialog once it shows modally, then closes it.
+void whenSearchIsModal(std::function<void(Finddial*)> check)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, check] {
+        auto* dialog = qobject_cast<Finddial*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check(dialog);
+        dialog->cmdCancel_Click();
+    });
+    timer->start();
+}
+
+TEST_F(FToolTest, FindEntriesOpenTheSearchDialogModallyWithTheirScope)
+{
+    toolbarhooks::showSearch = nullptr;
+    openMain();
+    const struct
+    {
+        const char* key;
+        QRadioButton* Finddial::*option;
+    } cases[] = {
+        {"Svatek", &Finddial::Option3}, {"Zaznam", &Finddial::Option2}, {"Datum", &Finddial::Option1}};
+    for (const auto& c : cases) {
+        bool checked = false;
+        QString shown;
+        whenSearchIsModal([&](Finddial* dialog) {
+            checked = (dialog->*c.option)->isChecked();
+            shown = QStringLiteral("%1%2%3")
+                        .arg(dialog->Option1->isChecked())
+                        .arg(dialog->Option2->isChecked())
+                        .arg(dialog->Option3->isChecked());
+        });
+        tool().menuItem(QString::fromUtf8(c.key))->trigger();
+        EXPECT_TRUE(checked) << c.key << " " << shown.toStdString();
+        // The cancelled dialog finishes its unloading before the next opening.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages().empty()) << c.key;
+    }
 }
 
 } // namespace
