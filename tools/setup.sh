@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   libshp-dev shapelib python3-dbf
-  libreoffice-calc-nogui libreoffice-base-drivers
+  libreoffice-calc libreoffice-base-drivers
+  xdg-utils
   xvfb xauth openbox imagemagick xdotool
   fonts-dejavu-core
   fonts-liberation2 poppler-utils

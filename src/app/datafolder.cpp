@@ -150,12 +150,17 @@ bool SupplyFirstTables(const QString& shippedFolder, QString* error, QString* no
         return false;
     if (!moveEmptyDiaryAside(folder, error, notice))
         return false;
-    for (const QString& name : {kDiaryFileName, kNameDayFileName, kSearchClipFileName}) {
+    for (const QString& name : {kDiaryFileName, kNameDayFileName, kSearchClipFileName, kHelpFileName}) {
         const QString target = DataFilePath(folder, name);
         if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
             continue;
         const QString source = DataFilePath(shippedFolder, name);
-        if (shippedFolder.isEmpty() || !QFileInfo(source).isFile())
+        const bool sourceThere = !shippedFolder.isEmpty() && QFileInfo(source).isFile();
+        // The guide and the search clip are welcome but not needed for the diary to run.
+        const bool optional = name == kHelpFileName || name == kSearchClipFileName;
+        if (optional && !sourceThere)
+            continue;
+        if (!sourceThere)
             return fail(error, QStringLiteral("Nenalezena výchozí tabulka %1.").arg(name));
         if (!copyWithoutOverwrite(source, target, error))
             return false;

@@ -9,6 +9,8 @@ inline const QString kNameDayFileName = QStringLiteral("Svákty.dbf");
 // An empty diary table moved aside keeps its name with this ending.
 inline const QString kEmptyAsideSuffix = QStringLiteral(".prázdný");
 inline const QString kSearchClipFileName = QStringLiteral("Search.avi");
+// The user's guide in HTML, shipped beside the tables outside Windows.
+inline const QString kHelpFileName = QStringLiteral("nápověda.html");
 
 // The data folder from the settings store ("Zaznamy"). On Windows its default is the
 // stored default; elsewhere the default is the diary's folder in the user's data folder

@@ -114,4 +114,11 @@ inline constexpr SettingKey FindMatchCase{sections::Find, "Velka/mala", "0"};
 
 } // namespace keys
 
+// The default path of a program setting (a companion program or the spreadsheet) on
+// this platform: the stored Windows default on Windows; elsewhere the companion's place
+// under /opt/Orvanel and the desktop's spreadsheet program. Empty for other keys.
+QString ProgramPathDefault(const SettingKey& setting);
+// The companion program's name ("Cyferon") of its path setting; empty for other keys.
+QString CompanionProgramName(const SettingKey& setting);
+
 } // namespace almarin

@@ -172,6 +172,7 @@ class Form7 : public QMainWindow
     int toolTipDotPosition = 0;     // first "." of the calendar tool tip (1-based, 0 = none)
     QString cornerCode;             // the last corner entered
     QColor colourDialogColour;      // initial colour of the colour dialog
+    QString programPath;            // the program being started from a menu
 
     // What ending the program does once the window has closed (the application quits).
     std::function<void()> endProgram;
@@ -248,6 +249,30 @@ class Form7 : public QMainWindow
     void Uhu_Click();   // switches the sign-in mode on or off
     void Novuz_Click(); // the new-user window, modal
 
+    // The launch rows of the menu "&Orvanel" and the help (form7_launches.cpp).
+    void mnuCyferon_Click();
+    void mnuVelunka_Click();
+    void mnuLhutomerap_Click();
+    void mnuMerinka_Click();
+    void mnuListara_Click();
+    void mnuSmenar_Click();
+    void mnuDalsi_Click();
+    void mnuTelefon_Click();
+    void mnuNotepad_Click();
+    void mnuCalc_Click();
+    void mnuWeb_Click();
+    void mnuNapoveda_Click();
+    // The spreadsheet hand-over and its twin in the popup menu.
+    void mnuExcel_Click();
+    void mnuExport_Click();
+    // Locate flows: the user points at a program that did not start.
+    void SemCyferon();
+    void SemVelunka();
+    void SemLhutomer();
+    void SemMerinka();
+    void SemListara();
+    void SemSmenar();
+    void SemExcel();
     void Hledat_Click();  // the search dialog, modeless
     void mnuWeek_Click(); // the week calendar, modal
 
@@ -359,6 +384,12 @@ class Form7 : public QMainWindow
     void settleAfterFirstShow();
     bool popupFor(QObject* surface, Qt::MouseButton button);
 
+    // Launches.
+    void connectLaunchMenus();
+    bool handOverToSpreadsheet(const QString& program);
+    QString handedOverTablePath() const;
+    void takeInSpreadsheetEdits();
+
     bool m_filling = false;                       // the editors are being filled from the record
     bool m_sliderByProgram = false;               // the slider is being set, not dragged
     bool m_timer2ErrorShown = false;              // a clock failure has been reported and lasts
@@ -387,6 +418,9 @@ class Form7 : public QMainWindow
     QString m_clockFormat;          // the clock text below: its format, the second it shows
     int m_clockSecond = -1;         // (seconds since midnight) and the text itself
     QString m_clockText;
+    // After a hand-over that left the diary open: the table's modification time as last
+    // seen, so that what the spreadsheet writes is taken in at the next activation.
+    std::optional<QDateTime> m_handedOverStamp;
 };
 
 } // namespace almarin

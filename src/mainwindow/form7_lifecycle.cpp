@@ -55,6 +55,9 @@ void Form7::Form_Activate()
 
     // 4. Today's alert.
     checkAlert();
+
+    // What a spreadsheet wrote into the handed-over table is taken in, not written over.
+    takeInSpreadsheetEdits();
 }
 
 void Form7::takeInOtherWritersChanges()

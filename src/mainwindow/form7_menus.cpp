@@ -233,6 +233,7 @@ void Form7::connectMenus()
     onTrigger(Ostatní, &Form7::Ostatní_Click);
     onTrigger(Tormd, &Form7::Tormd_Click);
     onTrigger(Písmo, &Form7::Písmo_Click);
+    connectLaunchMenus();
 }
 
 void Form7::mnuDotaz_Click()

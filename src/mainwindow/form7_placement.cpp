@@ -9,6 +9,7 @@
 #include "app/settingkeys.h"
 #include "app/settingsstore.h"
 #include "app/windowregistry.h"
+#include "mainwindow/launches.h"
 #include "mainwindow/statusbar.h"
 #include "platform/colours.h"
 #include "platform/monthcalendar.h"
@@ -247,12 +248,12 @@ void Form7::mnuObrazek2_Click()
 
 void Form7::mnuOrvanel_Click()
 {
-    platform::launcher().start(platform::showInDesktop(kMakerWebSite, platform::WindowStyle::Minimized));
+    launches::ShowInDesktop(kMakerWebSite, platform::WindowStyle::Minimized);
 }
 
 void Form7::mnuUpdate_Click()
 {
-    platform::launcher().start(platform::showInDesktop(kMakerUpdatePage, platform::WindowStyle::Minimized));
+    launches::ShowInDesktop(kMakerUpdatePage, platform::WindowStyle::Minimized);
 }
 
 void Form7::Label5_Click()

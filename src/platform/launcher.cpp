@@ -1,6 +1,9 @@
 #include "platform/launcher.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -11,12 +14,33 @@
 
 namespace almarin::platform {
 
-Command showInDesktop(const QString& target, WindowStyle style)
+QString desktopTarget(const QString& target)
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("explorer.exe"), {QStringLiteral("/n,") + target}, style};
+    return target;
 #else
-    return {QStringLiteral("xdg-open"), {target}, style};
+    if (target.trimmed().isEmpty())
+        return QString();
+    // A web address stays as it is; everything else is made an absolute path, so that
+    // the opener never takes the text for one of its options.
+    const QUrl url(target);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https")))
+        return target;
+    const QString path = scheme == QStringLiteral("file") && url.isLocalFile() ? url.toLocalFile() : target;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+#endif
+}
+
+Command showInDesktop(const QString& target, WindowStyle style)
+{
+    const QString shown = desktopTarget(target);
+    if (shown.isEmpty())
+        return {QString(), {}, style}; // nothing to show: the start fails
+#ifdef Q_OS_WIN
+    return {QStringLiteral("explorer.exe"), {QStringLiteral("/n,") + shown}, style};
+#else
+    return {QStringLiteral("xdg-open"), {shown}, style};
 #endif
 }
 

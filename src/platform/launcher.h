@@ -20,7 +20,11 @@ struct Command
 
 // The command that shows a folder, a document or a web page in the desktop's file
 // browser or default program ("explorer.exe /n,<target>" on Windows, xdg-open elsewhere).
+// Outside Windows the target is an http(s) address or an absolute path, never a text
+// that the opener could read as an option; an empty target gives a command that fails.
 Command showInDesktop(const QString& target, WindowStyle style);
+// The target as showInDesktop passes it.
+QString desktopTarget(const QString& target);
 
 class Launcher
 {

@@ -194,3 +194,31 @@ TEST(ShippedDataFolder, FindsTheSourceTreesTablesInABuildRunInPlace)
     EXPECT_TRUE(QFileInfo::exists(DataFilePath(found, kDiaryFileName)));
     EXPECT_TRUE(QFileInfo::exists(DataFilePath(found, kNameDayFileName)));
 }
+
+#ifndef Q_OS_WIN
+TEST_F(FirstTablesTest, TheShippedGuideComesAlongAndIsNotNeeded)
+{
+    write(DataFilePath(shipped, kHelpFileName), "<html>nápověda</html>");
+    QString error;
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error)) << error.toStdString();
+    EXPECT_EQ(read(DataFilePath(target, kHelpFileName)), QByteArray("<html>nápověda</html>"));
+    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName, kHelpFileName}));
+}
+
+TEST_F(FirstTablesTest, WithoutAShippedGuideTheTablesAreStillCopied)
+{
+    QString error;
+    ASSERT_TRUE(SupplyFirstTables(shipped, &error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DataFilePath(target, kHelpFileName)));
+}
+
+TEST(ShippedGuide, TheSourceTreeShipsTheCzechGuide)
+{
+    QFile guide(QStringLiteral(ALMARIN_SOURCE_DIR "/data/") + kHelpFileName);
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll());
+    for (const char* part : {"<html lang=\"cs\">", "Deník.dbf", "Zálohy", "Panel nástrojů", "F1", "Excel...",
+                             "Windows-1250", "~/.local/share/Almarin"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+}
+#endif

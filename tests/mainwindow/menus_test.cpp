@@ -150,16 +150,6 @@ TEST_F(MenusTest, CaptionsAndShortcuts)
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("Calendar1")), w.Calendar1);
 }
 
-// Items whose windows come later keep their check marks and do nothing.
-TEST_F(MenusTest, ItemsOfLaterWindowsDoNothing)
-{
-    Form7& w = open();
-    for (QAction* item : {w.mnuExport, w.mnuCyferon, w.mnuCalc})
-        item->trigger();
-    EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(platform.launcher().started.empty());
-}
-
 TEST_F(MenusTest, PathsAndInformationWindowsOpenModal)
 {
     setSetting("Path", "DValue", QStringLiteral("False"));

@@ -3,6 +3,7 @@
 #include "app/settingkeys.h"
 #include "mainwindow/fload.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,10 +57,18 @@ TEST_F(FLoadTest, LoadFillsTheBoxesFromTheSettingsWithTheirDefaults)
     FLoad& paths = openLater();
 
     EXPECT_EQ(paths.Text1->text(), dataFolder());
-    EXPECT_EQ(paths.Text3->text(), QStringLiteral("C:\\Program Files\\Orvanel\\Cyferon\\cyferon.exe"));
     EXPECT_EQ(paths.Text4->text(), QStringLiteral("/opt/velunka/velunka"));
+#ifdef Q_OS_WIN
+    EXPECT_EQ(paths.Text3->text(), QStringLiteral("C:\\Program Files\\Orvanel\\Cyferon\\cyferon.exe"));
     EXPECT_EQ(paths.Text7->text(), QStringLiteral("C:\\Program Files\\Microsoft Office\\Office\\Excel.exe"));
     EXPECT_EQ(paths.Text9->text(), QStringLiteral("C:\\Program Files\\Orvanel\\Smenar\\Smenar.exe"));
+#else
+    // The companion programs' places on this system, and the desktop's spreadsheet.
+    EXPECT_EQ(paths.Text3->text(), QStringLiteral("/opt/Orvanel/Cyferon/cyferon"));
+    EXPECT_EQ(paths.Text7->text(), ProgramPathDefault(keys::ExcelPath));
+    EXPECT_TRUE(QFileInfo(paths.Text7->text()).isAbsolute());
+    EXPECT_EQ(paths.Text9->text(), QStringLiteral("/opt/Orvanel/Smenar/smenar"));
+#endif
     EXPECT_TRUE(platform().dialogs().files.empty());
 }
 
