@@ -202,7 +202,8 @@ TEST_F(FirstTablesTest, TheShippedGuideComesAlongAndIsNotNeeded)
     QString error;
     ASSERT_TRUE(SupplyFirstTables(shipped, &error)) << error.toStdString();
     EXPECT_EQ(read(DataFilePath(target, kHelpFileName)), QByteArray("<html>nápověda</html>"));
-    EXPECT_EQ(filesInTarget(), (QStringList{kDiaryFileName, kNameDayFileName, kHelpFileName}));
+    EXPECT_EQ(filesInTarget(),
+              (QStringList{kDiaryFileName, kSearchClipFileName, kNameDayFileName, kHelpFileName}));
 }
 
 TEST_F(FirstTablesTest, WithoutAShippedGuideTheTablesAreStillCopied)

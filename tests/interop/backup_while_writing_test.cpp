@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kAppends = 3000;
 constexpr int kMostCopies = 25; // fewer than are kept, so that all stay to be read
+constexpr int kMostRounds = 20;
 
 quint32 headerCount(const QString& path)
 {
@@ -64,6 +65,60 @@ void expectPythonDbfReadsARun(const QString& path, int count)
     }
 }
 
+// One writer appending to a fresh diary while copies are taken as fast as they come;
+// every copy is checked. Returns how many copies were taken while the writer was between
+// its first and its last append.
+int copyWhileAppending(const QString& folder, QDate* day)
+{
+    const QString diary = DataFilePath(folder, kDiaryFileName);
+    QFile::remove(diary);
+    QDir(folder + QStringLiteral("/Zálohy")).removeRecursively();
+    QString error;
+    if (!DbfTable::create(diary,
+                          {{QStringLiteral("DATUM"), FieldType::Date, 8},
+                           {QStringLiteral("UPOZORNIT"), FieldType::Logical, 1},
+                           {QStringLiteral("ZÁZNAM"), FieldType::Character, 50}},
+                          kLanguageDriverCp1250, &error)) {
+        ADD_FAILURE() << qPrintable(error);
+        return 0;
+    }
+
+    QProcess writer;
+    writer.setStandardOutputFile(QProcess::nullDevice());
+    writer.start(QStringLiteral(ALMARIN_TEST_WRITER),
+                 {QStringLiteral("append"), diary, QStringLiteral("w"), QString::number(kAppends)});
+    if (!writer.waitForStarted(10000)) {
+        ADD_FAILURE() << qPrintable(writer.errorString());
+        return 0;
+    }
+
+    QStringList copies;
+    // Without an event loop the process's end is only noticed while waiting for it; the
+    // short waits also space the copies out.
+    while (copies.size() < kMostCopies && !writer.waitForFinished(3)) {
+        const BackupResult result = BackUpDiary(folder, *day);
+        EXPECT_NE(result.outcome, BackupResult::Outcome::Failed) << qPrintable(result.error);
+        if (result.outcome == BackupResult::Outcome::Written)
+            copies << result.path;
+        *day = day->addDays(1);
+    }
+    EXPECT_TRUE(writer.state() == QProcess::NotRunning || writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(writer.exitCode(), 0);
+
+    int takenMidway = 0;
+    for (const QString& copy : std::as_const(copies)) {
+        SCOPED_TRACE(copy.toStdString());
+        int count = 0;
+        expectEngineReadsARun(copy, &count);
+        expectPythonDbfReadsARun(copy, count);
+        if (count > 0 && count < kAppends)
+            ++takenMidway;
+    }
+    std::cout << copies.size() << " copies, " << takenMidway << " of them while the writer appended\n";
+    return takenMidway;
+}
+
 TEST(BackupWhileWriting, EveryCopyIsAWholeTableInOurEngineAndInPythonDbf)
 {
     int argc = 1;
@@ -76,46 +131,13 @@ TEST(BackupWhileWriting, EveryCopyIsAWholeTableInOurEngineAndInPythonDbf)
     QTemporaryDir dir((shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) +
                       QStringLiteral("/almarin-backup-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
-    const QString diary = DataFilePath(dir.path(), kDiaryFileName);
-    QString error;
-    ASSERT_TRUE(DbfTable::create(diary,
-                                 {{QStringLiteral("DATUM"), FieldType::Date, 8},
-                                  {QStringLiteral("UPOZORNIT"), FieldType::Logical, 1},
-                                  {QStringLiteral("ZÁZNAM"), FieldType::Character, 50}},
-                                 kLanguageDriverCp1250, &error))
-        << qPrintable(error);
 
-    QProcess writer;
-    writer.setStandardOutputFile(QProcess::nullDevice());
-    writer.start(QStringLiteral(ALMARIN_TEST_WRITER),
-                 {QStringLiteral("append"), diary, QStringLiteral("w"), QString::number(kAppends)});
-    ASSERT_TRUE(writer.waitForStarted(10000)) << qPrintable(writer.errorString());
-
-    QStringList copies;
+    // How many copies land inside one writer's run depends on the machine's speed and
+    // load; rounds with fresh diaries go on until enough of them did.
     QDate day(2026, 1, 1);
-    // Without an event loop the process's end is only noticed while waiting for it; the
-    // short waits also space the copies out.
-    while (copies.size() < kMostCopies && !writer.waitForFinished(3)) {
-        const BackupResult result = BackUpDiary(dir.path(), day);
-        ASSERT_NE(result.outcome, BackupResult::Outcome::Failed) << qPrintable(result.error);
-        if (result.outcome == BackupResult::Outcome::Written)
-            copies << result.path;
-        day = day.addDays(1);
-    }
-    ASSERT_TRUE(writer.state() == QProcess::NotRunning || writer.waitForFinished(60000));
-    ASSERT_EQ(writer.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(writer.exitCode(), 0);
-
     int takenMidway = 0;
-    for (const QString& copy : std::as_const(copies)) {
-        SCOPED_TRACE(copy.toStdString());
-        int count = 0;
-        expectEngineReadsARun(copy, &count);
-        expectPythonDbfReadsARun(copy, count);
-        if (count > 0 && count < kAppends)
-            ++takenMidway;
-    }
-    std::cout << copies.size() << " copies, " << takenMidway << " of them while the writer appended\n";
+    for (int round = 0; round < kMostRounds && takenMidway < 2 && !testing::Test::HasFailure(); ++round)
+        takenMidway += copyWhileAppending(dir.path(), &day);
     EXPECT_GE(takenMidway, 2) << "the copies should have been taken while the writer appended";
 }
 
