@@ -1,7 +1,7 @@
 #include "about/about.h"
 
 #include "about/logo.h"
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "app/windowregistry.h"
 #include "platform/services.h"
 

@@ -1,7 +1,7 @@
 #include "about/uvod.h"
 
 #include "about/logo.h"
-#include "app/appinfo.h"
+#include "core/appinfo.h"
 #include "app/startup.h"
 #include "platform/services.h"
 #include "users/userstore.h"

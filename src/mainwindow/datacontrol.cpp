@@ -1,6 +1,6 @@
 #include "mainwindow/datacontrol.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "diary/recordset.h"
 
 #include <QThread>

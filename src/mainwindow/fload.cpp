@@ -1,8 +1,8 @@
 #include "mainwindow/fload.h"
 
-#include "app/datafolder.h"
-#include "app/messages.h"
-#include "app/settingkeys.h"
+#include "core/datafolder.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
 #include "platform/services.h"

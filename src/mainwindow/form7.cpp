@@ -3,10 +3,10 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/appinfo.h"
-#include "app/datafolder.h"
-#include "app/datetext.h"
-#include "app/settingkeys.h"
+#include "core/appinfo.h"
+#include "core/datafolder.h"
+#include "core/datetext.h"
+#include "core/settingkeys.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"

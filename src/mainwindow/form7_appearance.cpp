@@ -2,8 +2,8 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/appinfo.h"
-#include "app/datetext.h"
+#include "core/appinfo.h"
+#include "core/datetext.h"
 #include "mainwindow/statusbar.h"
 #include "platform/clock.h"
 #include "settings/fset.h"

@@ -4,12 +4,12 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/appinfo.h"
-#include "app/datafolder.h"
-#include "app/datetext.h"
-#include "app/messages.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/appinfo.h"
+#include "core/datafolder.h"
+#include "core/datetext.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/statusbar.h"

@@ -3,8 +3,8 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
 #include "diary/recordset.h"
 #include "mainwindow/datacontrol.h"
 #include "mainwindow/launches.h"

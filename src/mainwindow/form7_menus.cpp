@@ -5,8 +5,8 @@
 
 #include "about/about.h"
 #include "about/uvod.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/fload.h"
 

@@ -3,8 +3,8 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/datetext.h"
-#include "app/settingkeys.h"
+#include "core/datetext.h"
+#include "core/settingkeys.h"
 #include "platform/clock.h"
 #include "platform/monthcalendar.h"
 

@@ -4,10 +4,10 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/appinfo.h"
-#include "app/messages.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/appinfo.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/launches.h"
 #include "mainwindow/statusbar.h"

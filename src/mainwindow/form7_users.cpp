@@ -3,8 +3,8 @@
 
 #include "mainwindow/form7.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "users/ilogin.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/launches.h"
 
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
 #include "diary/codepages.h"
 #include "platform/services.h"
 

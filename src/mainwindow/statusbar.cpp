@@ -1,6 +1,6 @@
 #include "mainwindow/statusbar.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 #include "platform/keyboardlocks.h"
 
 #include <QApplication>

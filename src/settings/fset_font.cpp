@@ -3,8 +3,8 @@
 
 #include "settings/fset.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"
 #include "platform/colours.h"

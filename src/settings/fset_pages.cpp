@@ -3,9 +3,9 @@
 
 #include "settings/fset.h"
 
-#include "app/appinfo.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/appinfo.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"
 #include "platform/colours.h"

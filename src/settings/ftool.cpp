@@ -2,9 +2,9 @@
 
 #include "about/about.h"
 #include "about/uvod.h"
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "mainwindow/form7.h"

@@ -1,7 +1,7 @@
 #include "settings/storedvalues.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "platform/colours.h"
 #include "settings/fset.h"
 #include "settings/iconset.h"

@@ -1,8 +1,8 @@
 #include "tables/fdata.h"
 
-#include "app/datafolder.h"
-#include "app/messages.h"
-#include "app/settingkeys.h"
+#include "core/datafolder.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "mainwindow/form7.h"

@@ -1,8 +1,8 @@
 #include "tables/fdatagrids.h"
 
-#include "app/datafolder.h"
-#include "app/datetext.h"
-#include "app/messages.h"
+#include "core/datafolder.h"
+#include "core/datetext.h"
+#include "core/messages.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "platform/clock.h"

@@ -1,9 +1,9 @@
 #include "tables/finddial.h"
 
-#include "app/datafolder.h"
-#include "app/datetext.h"
-#include "app/messages.h"
-#include "app/settingkeys.h"
+#include "core/datafolder.h"
+#include "core/datetext.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "mainwindow/fload.h"

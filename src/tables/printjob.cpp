@@ -1,6 +1,6 @@
 #include "tables/printjob.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
 #include "platform/clock.h"

@@ -1,6 +1,6 @@
 #include "tables/printlines.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 #include "diary/recordset.h"
 
 namespace almarin {

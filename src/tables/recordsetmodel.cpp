@@ -1,6 +1,6 @@
 #include "tables/recordsetmodel.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 #include "diary/recordset.h"
 #include "platform/clock.h"
 

@@ -1,6 +1,6 @@
 #include "tables/statistics.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 
 #include <QStringList>
 

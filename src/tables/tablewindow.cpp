@@ -1,6 +1,6 @@
 #include "tables/tablewindow.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "diary/recordset.h"
 #include "platform/services.h"
 #include "tables/datagrid.h"

@@ -1,7 +1,7 @@
 #include "users/flogin.h"
 
-#include "app/messages.h"
-#include "app/settingkeys.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"

@@ -1,8 +1,8 @@
 #include "users/ilogin.h"
 
-#include "app/messages.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "users/signinparts.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 

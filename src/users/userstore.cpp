@@ -1,7 +1,7 @@
 #include "users/userstore.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 
 namespace almarin {
 

@@ -1,7 +1,7 @@
 #include "week/ftyden.h"
 
-#include "app/datetext.h"
-#include "app/messages.h"
+#include "core/datetext.h"
+#include "core/messages.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "diary/week.h"

@@ -2,8 +2,8 @@
 // whole table, as our engine and python3-dbf read it, holding a run of the appended
 // records from the first on and exactly as many as its header counts.
 
-#include "app/backup.h"
-#include "app/datafolder.h"
+#include "core/backup.h"
+#include "core/datafolder.h"
 #include "diary/codepages.h"
 #include "diary/dbftable.h"
 #include "readers.h"

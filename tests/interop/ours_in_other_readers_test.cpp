@@ -3,7 +3,7 @@
 
 #include "readers.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "diary/dbftable.h"
 #include "platform/clock.h"
 

@@ -2,7 +2,7 @@
 
 #include "readers.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "namedays/namedays.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 
 #include "form7fixture.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "namedays/namedays.h"
 #include "platform/colours.h"
 #include "settings/ftool.h"

@@ -3,9 +3,9 @@
 // A main window over a diary table of its own, in a fixture folder, with the clock set to
 // a chosen moment and every dialog scripted.
 
-#include "app/datetext.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/datetext.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "diary/dbftable.h"
 #include "diary/recordset.h"

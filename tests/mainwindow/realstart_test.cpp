@@ -4,7 +4,7 @@
 
 #include "form7fixture.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "mainwindow/launches.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "form7fixture.h"
 
-#include "app/messages.h"
+#include "core/messages.h"
 #include "platform/keyboardlocks.h"
 #include "settings/ftool.h"
 

@@ -1,4 +1,4 @@
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "diary/dbftable.h"
 #include "namedays/namedays.h"
 

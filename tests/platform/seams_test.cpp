@@ -1,4 +1,4 @@
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "fakeplatform.h"
 #include "platform/dialogs.h"
 #include "platform/launcher.h"

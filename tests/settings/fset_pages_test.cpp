@@ -2,7 +2,7 @@
 
 #include "settingsfixture.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 #include "mainwindow/statusbar.h"
 #include "settings/ftool.h"
 #include "settings/iconset.h"

@@ -3,8 +3,8 @@
 // The settings dialog over a main window of the registry (which is where the dialog
 // finds it), with every dialog scripted and every change of the store recorded in order.
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "app/windowregistry.h"
 #include "diary/dbftable.h"
 #include "fakeplatform.h"

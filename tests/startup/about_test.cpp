@@ -2,8 +2,8 @@
 
 #include "about/about.h"
 #include "about/uvod.h"
-#include "app/appinfo.h"
-#include "app/settingkeys.h"
+#include "core/appinfo.h"
+#include "core/settingkeys.h"
 #include "mainwindow/form7.h"
 #include "settings/ftool.h"
 

@@ -1,6 +1,6 @@
 #include "startupfixture.h"
 
-#include "app/settingkeys.h"
+#include "core/settingkeys.h"
 #include "mainwindow/fload.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "startupfixture.h"
 
 #include "about/uvod.h"
-#include "app/backup.h"
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
+#include "core/backup.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
 #include "mainwindow/fload.h"
 #include "mainwindow/form7.h"
 #include "settings/fset.h"

@@ -4,7 +4,7 @@
 // fixed clock, a fixed screen and a settings store in a temporary file, all put back
 // afterwards.
 
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "platform/clock.h"
 #include "platform/services.h"
 

@@ -3,7 +3,7 @@
 // A main window over a diary of its own, with the shipped clip and a name-day table in
 // its data folder, for the search dialog and the week calendar.
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "form7fixture.h"
 #include "searchtables.h"
 

@@ -4,8 +4,8 @@
 // a recorded end of the program) with the main window created and shown, and helpers to
 // store users and wait for a password check.
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "mainwindow/form7.h"
 #include "startupfixture.h"
 #include "users/flogin.h"

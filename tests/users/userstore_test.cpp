@@ -1,5 +1,5 @@
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "users/passwordhash.h"
 #include "users/userstore.h"
 

@@ -1,4 +1,4 @@
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include "platform/filesync.h"
 

@@ -1,7 +1,7 @@
-#include "app/settingkeys.h"
+#include "core/settingkeys.h"
 
-#include "app/datafolder.h"
-#include "app/settingsstore.h"
+#include "core/datafolder.h"
+#include "core/settingsstore.h"
 
 #include <QStandardPaths>
 #include <utility>

@@ -4,7 +4,7 @@
 //
 //   settings_test_writer <ini> <first number>
 
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QCoreApplication>
 #include <cstdio>

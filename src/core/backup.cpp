@@ -1,6 +1,6 @@
-#include "app/backup.h"
+#include "core/backup.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "platform/filesync.h"
 
 #include <QDir>

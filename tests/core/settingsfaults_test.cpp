@@ -1,8 +1,8 @@
 // The settings store under faults: a full disk, a read-only disk, a writer holding the
 // lock, locks and copies left by a writer that died.
 
-#include "app/settingsfile.h"
-#include "app/settingsstore.h"
+#include "core/settingsfile.h"
+#include "core/settingsstore.h"
 #include "platform/filesync.h"
 #include "storefixture.h"
 #include "tinyfilesystem.h"

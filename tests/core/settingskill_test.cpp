@@ -2,7 +2,7 @@
 // kill the file reads completely, with every key, and each key holds the value last
 // acknowledged for it or the one that was being written.
 
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

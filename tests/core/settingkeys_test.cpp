@@ -1,6 +1,6 @@
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "storefixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 
 #include <QDir>
 #include <QFile>

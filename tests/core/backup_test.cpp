@@ -1,8 +1,8 @@
 // The diary's daily copies in the data folder's "Zálohy": one a day, none that repeats the
 // newest, the newest thirty kept, and a copy that cannot be written changes nothing.
 
-#include "app/backup.h"
-#include "app/datafolder.h"
+#include "core/backup.h"
+#include "core/datafolder.h"
 #include "withoutrootpassover.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "platform/filesync.h"
 
 #include <QCoreApplication>

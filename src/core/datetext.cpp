@@ -1,4 +1,4 @@
-#include "app/datetext.h"
+#include "core/datetext.h"
 
 #include <QRegularExpression>
 #include <QStringList>
