@@ -3,9 +3,9 @@
 // The big diary the main window's measurements run over, and the settings store that
 // points the main window at it.
 
-#include "app/datafolder.h"
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/datafolder.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "diary/dbftable.h"
 
 #include <QDate>

@@ -8,7 +8,7 @@
 
 #include "probe.h"
 
-#include "app/settingsstore.h"
+#include "core/settingsstore.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
 #include "mainwindow/form7.h"

@@ -14,7 +14,7 @@
 
 #include "bigdiary.h"
 
-#include "app/datetext.h"
+#include "core/datetext.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "diary/search.h"

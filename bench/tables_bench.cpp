@@ -8,7 +8,7 @@
 
 #include "bigdiary.h"
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "app/windowregistry.h"
 #include "diary/recordset.h"
 #include "mainwindow/form7.h"

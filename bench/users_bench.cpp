@@ -11,8 +11,8 @@
 //   IdleLoopGaps         the same loop for 250 ms with nothing running: the baseline of
 //                        the machine (a loaded machine delays the loop by itself).
 
-#include "app/settingkeys.h"
-#include "app/settingsstore.h"
+#include "core/settingkeys.h"
+#include "core/settingsstore.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
 #include "users/flogin.h"

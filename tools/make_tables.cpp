@@ -10,7 +10,7 @@
 // program's clock, and the tool sets that clock to a fixed date (the one given, or
 // kDefaultStamp). The files must not exist yet.
 
-#include "app/datafolder.h"
+#include "core/datafolder.h"
 #include "diary/dbftable.h"
 #include "namedays/namedays.h"
 #include "platform/clock.h"

@@ -166,7 +166,7 @@ TEST_F(UserStoreTest, ProgramKeysBlankNamesAndSeparatorsAreNoUserNames)
 // added there must be reserved here too, or a user of that name would overwrite it.
 TEST_F(UserStoreTest, EveryKeyOfTheUsersSectionIsReserved)
 {
-    QFile header(QStringLiteral(ALMARIN_SOURCE_DIR "/src/app/settingkeys.h"));
+    QFile header(QStringLiteral(ALMARIN_SOURCE_DIR "/src/core/settingkeys.h"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(header.readAll());
     const QRegularExpression pathKey(
