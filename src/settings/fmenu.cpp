@@ -3,6 +3,8 @@
 #include "app/windowregistry.h"
 #include "tables/datagrid.h"
 #include "tables/fdata.h"
+#include "tables/finddial.h"
+#include "mainwindow/form7.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,7 @@ FMenu::FMenu(QWidget* parent) : QWidget(parent)
     mnuMenu->addSeparator();
     mnuAbout = addItem(mnuMenu, "mnuAbout", QStringLiteral("&About"));
     connect(mnuTisk, &QAction::triggered, this, &FMenu::mnuTisk_Click);
+    connect(mnuNajít, &QAction::triggered, this, &FMenu::mnuNajít_Click);
     connect(mnuClose, &QAction::triggered, this, &FMenu::mnuClose_Click);
     connect(mnuAbout, &QAction::triggered, this, &FMenu::mnuAbout_Click);
 }
@@ -42,6 +45,17 @@ void FMenu::mnuTisk_Click()
 {
     if (FData* table = WindowRegistry::instance().find<FData>(); table && table->isVisible())
         table->Tisk_Click();
+}
+
+void FMenu::mnuNajít_Click()
+{
+    Form7* main = WindowRegistry::instance().find<Form7>();
+    if (!main)
+        return;
+    if (FData* table = WindowRegistry::instance().find<FData>(); table && table->isVisible())
+        ShowSearchDialogFromTable(*main);
+    else
+        ShowSearchDialog(*main);
 }
 
 void FMenu::mnuClose_Click()

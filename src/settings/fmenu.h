@@ -24,6 +24,8 @@ class FMenu : public QWidget
 
     // Prints the rows of the open record table in their shown order; nothing without one.
     void mnuTisk_Click();
+    // The search dialog; above the record table when that is open, as its Ctrl+F does.
+    void mnuNajít_Click();
     // Closes the active window of the program.
     void mnuClose_Click();
     void mnuAbout_Click();

@@ -2,10 +2,12 @@
 // user meets them from the main window.
 
 #include "../mainwindow/form7fixture.h"
+#include "core/datafolder.h"
 #include "settings/fmenu.h"
 #include "tablefixture.h"
 #include "tables/datagrid.h"
 #include "tables/fdata.h"
+#include "tables/finddial.h"
 #include "tables/fdatagrids.h"
 #include "tables/ftisk.h"
 #include "tables/pagepainter.h"
@@ -455,6 +457,31 @@ TEST_F(TableWindows, PopupMenuPrintsTheRowsInTheirShownOrderAndClosesTheTable)
     ASSERT_EQ(text.size(), 4);
     EXPECT_TRUE(text.at(1).endsWith(QStringLiteral("Cvičení")));
     EXPECT_TRUE(text.at(3).endsWith(QStringLiteral("Administrativa")));
+}
+
+TEST_F(TableWindows, PopupMenuFindOpensTheSearchDialogAboveTheTable)
+{
+    createDiary(kDays);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ALMARIN_SOURCE_DIR "/data/Search.avi"),
+                            QDir(folder()).filePath(kSearchClipFileName)));
+    // The popup menu finds the main window the way the program's windows do.
+    Form7& main = WindowRegistry::instance().get<Form7>();
+    bool searchShown = false;
+    bool searchModal = false;
+    whenShown<FData>([&](FData& table) {
+        WindowRegistry::instance().get<FMenu>().mnuNajít->trigger();
+        Finddial* search = WindowRegistry::instance().find<Finddial>();
+        searchShown = search && search->isVisible();
+        searchModal = search && search->windowModality() == Qt::ApplicationModal;
+        if (search)
+            search->close();
+        table.close();
+    });
+    main.Command4_Click();
+    ASSERT_TRUE(m_actRan);
+    EXPECT_TRUE(searchShown);
+    EXPECT_TRUE(searchModal);
+    WindowRegistry::instance().unload<Form7>();
 }
 
 // ---- the page painter ------------------------------------------------------------------
