@@ -7,6 +7,8 @@
 #include "mainwindow/form7.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "settings/iconset.h"
+#include "settings/storedvalues.h"
 #include "users/offthread.h"
 #include "users/signinparts.h"
 #include "users/userstore.h"
@@ -15,6 +17,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +77,8 @@ void ILogin::ShowModal()
 void ILogin::Form_Load()
 {
     ApplySignInLook(this);
+    // The settings dialog's own icon, chosen on its icon page, marks this window too.
+    setWindowIcon(QIcon(IconImage(stored::iconNumber(keys::SettingsIcon))));
 }
 
 void ILogin::txtUserName_GotFocus()

@@ -15,8 +15,7 @@ namespace almarin {
 void ApplySignInLook(QWidget* window)
 {
     window->setFont(QFont(QStringLiteral("Comic Sans MS"), 9));
-    // The icon chosen in the settings dialog takes over once that page exists; until then
-    // both windows carry the program's own.
+    // The program's own icon; the new-user window then takes the settings dialog's.
     window->setWindowIcon(QApplication::windowIcon());
 }
 

@@ -1,8 +1,13 @@
 #include "usersfixture.h"
 
+#include "core/settingkeys.h"
+#include "settings/iconset.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QStyle>
 
@@ -76,6 +81,23 @@ TEST_F(ILoginTest, WindowTextsMasksAndFont)
         EXPECT_EQ(box->selectionStart(), 0) << box->objectName().toStdString();
         EXPECT_EQ(box->selectionLength(), 5) << box->objectName().toStdString();
     }
+}
+
+TEST_F(ILoginTest, IconIsTheSettingsDialogsChoice)
+{
+    const auto iconImage = [](const QWidget& window) {
+        return window.windowIcon().pixmap(IconImage(1).size()).toImage();
+    };
+    ASSERT_TRUE(keys::SettingsIcon.write(QStringLiteral("3")));
+    {
+        ILogin& window = open();
+        EXPECT_EQ(iconImage(window), IconImage(3).toImage());
+        EXPECT_NE(iconImage(window), IconImage(8).toImage());
+        window.close();
+    }
+    registry().unload<ILogin>();
+    ASSERT_TRUE(keys::SettingsIcon.write(QStringLiteral("abc"))); // the default, number 8
+    EXPECT_EQ(iconImage(open()), IconImage(8).toImage());
 }
 
 TEST_F(ILoginTest, MatchingPasswordsStoreTheUserHashedAndSwitchTheModeOn)
