@@ -1,10 +1,10 @@
 #include "settings/fmenu.h"
 
 #include "app/windowregistry.h"
+#include "mainwindow/form7.h"
 #include "tables/datagrid.h"
 #include "tables/fdata.h"
 #include "tables/finddial.h"
-#include "mainwindow/form7.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "users/flogin.h"
 
-#include "core/messages.h"
-#include "core/settingkeys.h"
 #include "app/startup.h"
 #include "app/windowregistry.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
 #include "mainwindow/form7.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -38,17 +38,7 @@ FLogin::FLogin(QWidget* parent) : QDialog(parent)
     for (QLineEdit* box : {txtUserName, txtPassword})
         box->installEventFilter(this);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Stormo"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    AddButtonRow(layout, cmdOK, cmdCancel, QStringLiteral("Stormo"));
     setFixedWidth(300);
 
     connect(cmdOK, &QPushButton::clicked, this, &FLogin::cmdOK_Click);

@@ -1,9 +1,9 @@
 #include "users/ilogin.h"
 
+#include "app/windowregistry.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
 #include "core/settingsstore.h"
-#include "app/windowregistry.h"
 #include "mainwindow/form7.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
@@ -49,17 +49,7 @@ ILogin::ILogin(QWidget* parent) : QDialog(parent)
     for (QLineEdit* box : {txtUserName, txtPassword, Text1})
         box->installEventFilter(this);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Storno"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    AddButtonRow(layout, cmdOK, cmdCancel, QStringLiteral("Storno"));
     setFixedWidth(320);
 
     connect(cmdOK, &QPushButton::clicked, this, &ILogin::cmdOK_Click);

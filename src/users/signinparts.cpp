@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace almarin {
 
@@ -30,6 +33,22 @@ QLineEdit* AddTextRow(QGridLayout* grid, QLabel*& label, const char* name, const
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     return box;
+}
+
+void AddButtonRow(QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel, const QString& cancelCaption)
+{
+    QWidget* window = layout->parentWidget();
+    ok = new QPushButton(QStringLiteral("OK"), window);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(cancelCaption, window);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
 }
 
 void MaskPassword(QLineEdit* box)

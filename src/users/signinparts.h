@@ -5,6 +5,8 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace almarin {
@@ -16,6 +18,9 @@ void ApplySignInLook(QWidget* window);
 
 // A text box with its label in the next row of the grid.
 QLineEdit* AddTextRow(QGridLayout* grid, QLabel*& label, const char* name, const QString& caption);
+
+// "OK" (the default button) and the cancel button, right-aligned below the rows.
+void AddButtonRow(QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel, const QString& cancelCaption);
 
 // Shows the box's text masked with "*".
 void MaskPassword(QLineEdit* box);
