@@ -77,7 +77,6 @@ inline constexpr SettingKey ShowTitle{sections::Calendar, "ShowTitle", "1"};
 inline constexpr SettingKey BackColor{sections::Calendar, "BackColor", "-2147483633"};          // button face
 inline constexpr SettingKey ShowDateInTitle{sections::Calendar, "ShowDateT", "1"};
 inline constexpr SettingKey ShowClock{sections::Calendar, "ShowTimeT", "1"};
-inline constexpr SettingKey ShowClockOnPanelClick{sections::Calendar, "ShowTimeT", "0"};       // clock-panel double click
 inline constexpr SettingKey ShowSplash{sections::Calendar, "ShowUvodT", "1"};
 inline constexpr SettingKey DiaryBold{sections::Calendar, "Bold", "False"};
 inline constexpr SettingKey DiaryItalic{sections::Calendar, "Italic", "False"};

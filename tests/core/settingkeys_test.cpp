@@ -71,7 +71,6 @@ TEST_F(StoreTest, ReadersWithDifferentDefaultsShareTheStoredValue)
     ASSERT_TRUE(keys::DateFormatInSettings.write(QStringLiteral("dd.mm.yyyy")));
     EXPECT_EQ(keys::DateFormat.read(), QStringLiteral("dd.mm.yyyy"));
     ASSERT_TRUE(keys::ShowClock.write(QStringLiteral("0")));
-    EXPECT_EQ(keys::ShowClockOnPanelClick.read(), QStringLiteral("0"));
     EXPECT_EQ(keys::ToolBarHeight.readOr(QStringLiteral("4000")), QStringLiteral("4000"));
 }
 
